@@ -42,8 +42,8 @@ class ClipRef {
   std::string path() const;  // child names from the root, joined by '/'
   const SymbolDef* symbol() const;
   ClipRef parent() const;
-  ClipRef child(std::string_view name) const;       // first direct child of that name
-  ClipRef find(std::string_view slashPath) const;   // a/b/c below this clip
+  ClipRef child(std::string_view name) const;      // first direct child of that name
+  ClipRef find(std::string_view slashPath) const;  // a/b/c below this clip
   std::vector<ClipRef> children() const;
   int numChildren() const;
   bool inTree() const;  // attached, through its ancestors, to the stage's root
@@ -82,8 +82,8 @@ class ClipRef {
   void setPosition(double x, double y);
   double alpha() const;
   void setAlpha(double a);
-  int depth() const;          // index among its parent's children, 0 at the bottom
-  void setDepth(int index);   // put back at an index (clamped)
+  int depth() const;         // index among its parent's children, 0 at the bottom
+  void setDepth(int index);  // put back at an index (clamped)
   void raiseToTop();
   std::string text() const;
   void setText(std::string text);
@@ -127,8 +127,8 @@ class ClipRef {
 
 struct PointerEvent {
   PointerType type;
-  Point stage;     // pointer position in stage units
-  ClipRef target;  // the topmost object hit; for a tap, the deepest holding press and release
+  Point stage;      // pointer position in stage units
+  ClipRef target;   // the topmost object hit; for a tap, the deepest holding press and release
   ClipRef current;  // whose listener runs now: the target or one of its ancestors
 };
 

@@ -16,7 +16,8 @@ class OwnerToken {
 
  private:
   friend class Lifetime;
-  OwnerToken(std::weak_ptr<const int> alive, std::uint64_t id) : alive_(std::move(alive)), id_(id) {}
+  OwnerToken(std::weak_ptr<const int> alive, std::uint64_t id)
+      : alive_(std::move(alive)), id_(id) {}
   std::weak_ptr<const int> alive_;
   std::uint64_t id_ = 0;
 };
@@ -26,7 +27,8 @@ class OwnerToken {
 class Lifetime {
  public:
   Lifetime()
-      : alive_(std::make_shared<const int>(0)), id_(reinterpret_cast<std::uintptr_t>(alive_.get())) {}
+      : alive_(std::make_shared<const int>(0)),
+        id_(reinterpret_cast<std::uintptr_t>(alive_.get())) {}
   Lifetime(const Lifetime&) = delete;
   Lifetime& operator=(const Lifetime&) = delete;
 

@@ -42,11 +42,14 @@ void Scheduler::scheduleFrame() {
   ++frameIndex_;
   Millis due = frameOrigin_ + static_cast<Millis>(std::ceil(frameIndex_ * 1000.0 / fps_));
   std::uint64_t epoch = frameEpoch_;
-  push(due, OwnerToken{}, [this, epoch] {
-    if (epoch != frameEpoch_) return;
-    scheduleFrame();
-    frameFn_();
-  }, 0, true);
+  push(
+      due, OwnerToken{},
+      [this, epoch] {
+        if (epoch != frameEpoch_) return;
+        scheduleFrame();
+        frameFn_();
+      },
+      0, true);
 }
 
 Millis Scheduler::nextDue() const { return queue_.empty() ? -1 : queue_.top().due; }

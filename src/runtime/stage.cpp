@@ -15,7 +15,10 @@ Stage::Stage(Scheduler& scheduler, DebugLog& log) : scheduler_(scheduler), log_(
   });
 }
 
-Stage::~Stage() { scheduler_.setAfterTask({}); scheduler_.setFrameRate(0, {}); }
+Stage::~Stage() {
+  scheduler_.setAfterTask({});
+  scheduler_.setFrameRate(0, {});
+}
 
 Stage::Node* Stage::get(ClipHandle h) const {
   if (h.index >= slots_.size()) return nullptr;
@@ -223,8 +226,15 @@ void Stage::tween(ClipRef clip, Point to, Millis ms, Easing easing, OwnerToken o
   Node* n = get(clip.handle());
   if (!n) return;
   std::erase_if(tweens_, [&](const Tween& t) { return t.clip == clip.handle(); });
-  tweens_.push_back(Tween{clip.handle(), std::move(owner), {n->x, n->y}, to, scheduler_.now(),
-                          std::max<Millis>(ms, 1), easing, std::move(done), ++nextTween_});
+  tweens_.push_back(Tween{clip.handle(),
+                          std::move(owner),
+                          {n->x, n->y},
+                          to,
+                          scheduler_.now(),
+                          std::max<Millis>(ms, 1),
+                          easing,
+                          std::move(done),
+                          ++nextTween_});
 }
 
 bool Stage::tweening(ClipRef clip) const {
@@ -236,8 +246,8 @@ void Stage::stepTweens() {
   std::vector<Tween> running = tweens_;
   for (const Tween& t : running) {
     // Skip tweens replaced or finished by an earlier step's completion.
-    auto it = std::find_if(tweens_.begin(), tweens_.end(),
-                           [&](const Tween& o) { return o.id == t.id; });
+    auto it =
+        std::find_if(tweens_.begin(), tweens_.end(), [&](const Tween& o) { return o.id == t.id; });
     if (it == tweens_.end()) continue;
     Node* n = get(t.clip);
     if (!n || !t.owner.alive()) {
@@ -315,7 +325,9 @@ ClipHandle Stage::hit(ClipHandle h, Point p, const Affine& parent) const {
   return {};
 }
 
-ClipRef Stage::hitTest(Point p) const { return ClipRef(const_cast<Stage*>(this), hit(root_, p, {})); }
+ClipRef Stage::hitTest(Point p) const {
+  return ClipRef(const_cast<Stage*>(this), hit(root_, p, {}));
+}
 
 std::string Stage::pathOf(ClipHandle h) const {
   std::vector<const std::string*> names;

@@ -60,8 +60,7 @@ class Stage {
 
   // Moves a clip to `to` over ms, stepping on stage frames; a new tween of the same clip replaces
   // the old one, whose completion then never runs.
-  void tween(ClipRef clip, Point to, Millis ms, Easing easing, OwnerToken owner,
-             FrameFn done = {});
+  void tween(ClipRef clip, Point to, Millis ms, Easing easing, OwnerToken owner, FrameFn done = {});
   bool tweening(ClipRef clip) const;
 
   // Counts visual changes; a renderer redraws only when it moved.

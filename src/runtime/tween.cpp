@@ -1,7 +1,8 @@
 #include "runtime/tween.h"
 
-#include <algorithm>
 #include <tweeny/easing.h>
+
+#include <algorithm>
 
 namespace latchkey {
 
