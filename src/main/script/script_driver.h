@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/clip_ref.h"
+#include "runtime/debug_log.h"
+#include "runtime/scheduler.h"
+#include "runtime/stage.h"
+
+namespace latchkey::script {
+
+// What a script drives: the running game and its services, as the headless executable wires
+// them. The stage gets the pointer; the rest answers checks or plays the part of the platform.
+class Driver {
+ public:
+  virtual ~Driver() = default;
+
+  virtual Stage& stage() = 0;
+  virtual Scheduler& clock() = 0;
+  virtual const DebugLog& log() const = 0;
+  // The live level's clip, for "@level/..." paths; an empty ref when no level runs.
+  virtual ClipRef levelClip() = 0;
+
+  virtual void key(std::string_view which) = 0;  // "back", "menu", "search"
+  virtual void lifecycle(bool active) = 0;
+  virtual void network(bool on) = 0;
+  virtual void closeFullScreenAd() = 0;
+  virtual nlohmann::json dump() = 0;
+  virtual bool screenshot(const std::string& file) = 0;
+
+  // Answers for checks. nullopt means "not there" (no live level, unknown name).
+  virtual std::optional<nlohmann::json> state(std::string_view name) = 0;
+  virtual std::optional<int> flag(int number) = 0;
+  virtual std::optional<std::vector<int>> inventory() = 0;
+  virtual std::optional<std::size_t> storeSize(std::string_view name) = 0;
+  virtual bool opened(std::string_view url) const = 0;
+  // Whether an advert of that kind is on screen; nullopt for a kind the ad network lacks.
+  virtual std::optional<bool> adShown(std::string_view kind) const = 0;
+  virtual bool quit() const = 0;
+};
+
+}  // namespace latchkey::script
