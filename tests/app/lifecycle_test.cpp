@@ -57,7 +57,9 @@ TEST(StateTable, Deactivate) {
     r.events.emitDeactivate();
     EXPECT_TRUE(r.s().GAME_DEACTIVE) << row.name;
     EXPECT_FALSE(r.shell->adverts().hasInterstitial()) << row.name << ": interstitial disposed";
-    if (row.deactivatePauses) EXPECT_FALSE(r.at("mainloadmc").playing()) << row.name;
+    if (row.deactivatePauses) {
+      EXPECT_FALSE(r.at("mainloadmc").playing()) << row.name;
+    }
     EXPECT_TRUE(r.levelCalls.empty()) << row.name << ": no level to save";
   }
 }
@@ -112,7 +114,9 @@ TEST(StateTable, Keys) {
       EXPECT_FALSE(r.shell->adverts().hasBanner()) << what;
       EXPECT_EQ(hadBanner, row.keyBannerGone) << what;
       EXPECT_GE(r.sound.stopAllCalls(), 1) << what;
-      if (row.state == State::C) EXPECT_FALSE(r.at("mainloadmc").playing()) << what;
+      if (row.state == State::C) {
+        EXPECT_FALSE(r.at("mainloadmc").playing()) << what;
+      }
     }
 }
 

@@ -94,7 +94,6 @@ TEST(Screens, PlayAndNextEachWorkOnceAndPlayTheButtonSound) {
   r.tap("play_btn");
   EXPECT_EQ(r.screen(), "a3");
   EXPECT_FALSE(play.listens(PointerType::Tap)) << "play unbinds itself";
-  ClipRef next = r.at("next_btns");
   r.tap("PrivacyClip");
   EXPECT_TRUE(r.links.wasOpened("https://latchkey-game.example.org/privacy"));
   r.tap("next_btns");

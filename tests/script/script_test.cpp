@@ -33,6 +33,9 @@ TEST(ScriptParse, ABadLineNamesItsNumberItsTextAndWhatIsWrong) {
                  {"expect state Score < lots", "< compares numbers, found \"lots\""},
                  {"expect inventory = 1 x", "inventory holds item numbers, found \"x\""},
                  {"expect store key1 full", "expected: store NAME empty|present"},
+                 {"screenshot x.png 1280", "expected: screenshot FILE [WIDTH HEIGHT]"},
+                 {"screenshot x.png 0 10",
+                  "a screenshot's size is two whole numbers from 1 to 8192, found \"0\""},
                  {"expect wobble", "unknown check \"wobble\""}}) {
     auto r = parse("# header\n\nwait 10\n" + std::string(c.line) + "\nwait 10\n");
     ASSERT_TRUE(r.error) << c.line;
@@ -102,7 +105,11 @@ class FakeDriver : public script::Driver {
   void network(bool on) override { calls.push_back(on ? "net on" : "net off"); }
   void closeFullScreenAd() override { calls.push_back("ad close"); }
   nlohmann::json dump() override { return {{"taps", taps}}; }
-  bool screenshot(const std::string& file) override { return file != "/nope/x.png"; }
+  bool screenshot(const std::string& file, int w, int h) override {
+    shots.push_back(file + " " + std::to_string(w) + "x" + std::to_string(h));
+    return file != "/nope/x.png";
+  }
+  std::vector<std::string> shots;
   std::optional<nlohmann::json> state(std::string_view n) override {
     if (n == "taps") return taps;
     if (n == "GAME_STARTED") return taps > 0;
@@ -160,6 +167,8 @@ TEST(ScriptRun, TapsPressesDragsWaitsAndExpects) {
                      "expect opened \"https://example.org/x\"\n"
                      "expect ad banner shown\n"
                      "expect ad interstitial hidden\n"
+                     "screenshot a.png\n"
+                     "screenshot b.png 1280 720\n"
                      "network off\n"
                      "deactivate\n"
                      "key back\n"
@@ -168,6 +177,7 @@ TEST(ScriptRun, TapsPressesDragsWaitsAndExpects) {
   EXPECT_EQ(rc, 0) << err;
   EXPECT_EQ(d.f.clock.now(), 2 * 400 + 250);
   EXPECT_EQ(d.calls, (std::vector<std::string>{"net off", "deactivate", "key back"}));
+  EXPECT_EQ(d.shots, (std::vector<std::string>{"a.png 800x480", "b.png 1280x720"}));
 }
 
 struct Failing {

@@ -26,12 +26,19 @@ class Driver {
   // The live level's clip, for "@level/..." paths; an empty ref when no level runs.
   virtual ClipRef levelClip() = 0;
 
+  // Pointer input as the window would deliver it; adverts drawn above the stage may take it.
+  virtual void pointerDown(Point p) { stage().pointerDown(p); }
+  virtual void pointerMove(Point p) { stage().pointerMove(p); }
+  virtual void pointerUp(Point p) { stage().pointerUp(p); }
+  virtual Point pointer() { return stage().pointer(); }
+
   virtual void key(std::string_view which) = 0;  // "back", "menu", "search"
   virtual void lifecycle(bool active) = 0;
   virtual void network(bool on) = 0;
   virtual void closeFullScreenAd() = 0;
   virtual nlohmann::json dump() = 0;
-  virtual bool screenshot(const std::string& file) = 0;
+  // A PNG of what a window of that pixel size would show.
+  virtual bool screenshot(const std::string& file, int width, int height) = 0;
 
   // Answers for checks. nullopt means "not there" (no live level, unknown name).
   virtual std::optional<nlohmann::json> state(std::string_view name) = 0;

@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "main/script/script.h"
@@ -227,8 +228,16 @@ std::string parseCommand(const Words& w, Command& c) {
   }
   if (k == "screenshot") {
     c.op = Op::Screenshot;
-    if (n != 2) return "screenshot takes one FILE";
+    if (n != 2 && n != 4) return "expected: screenshot FILE [WIDTH HEIGHT]";
     c.args = {w[1]};
+    if (n == 4) {
+      for (std::size_t i = 2; i < 4; ++i) {
+        double d;
+        if (!number(w[i], d) || d < 1 || d > 8192 || d != std::floor(d))
+          return "a screenshot's size is two whole numbers from 1 to 8192, found \"" + w[i] + "\"";
+        c.numbers.push_back(d);
+      }
+    }
     return "";
   }
   if (k == "expect") {

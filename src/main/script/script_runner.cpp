@@ -62,18 +62,17 @@ class Runner {
 
   // Moves the pointer to `to` in steps of one stage frame over ms of virtual time.
   void moveTo(Point to, double ms) {
-    Stage& s = d_.stage();
     if (ms <= 0) {
-      s.pointerMove(to);
+      d_.pointerMove(to);
       return;
     }
     double fps = d_.clock().frameRate() > 0 ? d_.clock().frameRate() : 24;
     int steps = std::max(1, static_cast<int>(std::lround(ms * fps / 1000.0)));
-    Point from = s.pointer();
+    Point from = d_.pointer();
     Millis done = 0;
     for (int i = 1; i <= steps; ++i) {
       double t = double(i) / steps;
-      s.pointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+      d_.pointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
       Millis at = std::lround(ms * t);
       d_.clock().advance(at - done);
       done = at;
@@ -88,7 +87,7 @@ class Runner {
   }
 
   std::string perform(const Command& c) {
-    Stage& s = d_.stage();
+    Driver& s = d_;
     Point p;
     switch (c.op) {
       case Op::Tap:
@@ -108,7 +107,7 @@ class Runner {
         moveTo({c.numbers[0], c.numbers[1]}, c.numbers.size() > 2 ? c.numbers[2] : 0);
         return "";
       case Op::Release:
-        s.pointerUp(s.pointer());
+        s.pointerUp(d_.pointer());
         return "";
       case Op::Drag: {
         Point to;
@@ -118,7 +117,7 @@ class Runner {
         s.pointerDown(p);
         moveTo(to, 300);
         d_.clock().advance(100);
-        s.pointerUp(s.pointer());
+        s.pointerUp(d_.pointer());
         return "";
       }
       case Op::Wait:
@@ -147,7 +146,12 @@ class Runner {
         return f ? "" : "could not write " + c.args[0];
       }
       case Op::Screenshot:
-        return d_.screenshot(c.args[0]) ? "" : "could not write " + c.args[0];
+        if (c.numbers.size() == 2)
+          return d_.screenshot(c.args[0], static_cast<int>(c.numbers[0]),
+                               static_cast<int>(c.numbers[1]))
+                     ? ""
+                     : "could not write " + c.args[0];
+        return d_.screenshot(c.args[0], 800, 480) ? "" : "could not write " + c.args[0];
       case Op::Expect:
         break;
     }

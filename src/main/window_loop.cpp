@@ -1,0 +1,89 @@
+#include "main/window_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/sdl/sdl_input.h"
+#include "render/sdl_window.h"
+
+namespace latchkey {
+
+void pumpEvents(GameSession& session, Window& window) {
+  SDL_Event e;
+  // Drain the queue completely every time round.
+  while (SDL_PollEvent(&e)) {
+    window.handleEvent(e);
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT)
+          session.pointerDown(window.toStage(e.button.x, e.button.y));
+        continue;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT)
+          session.pointerUp(window.toStage(e.button.x, e.button.y));
+        continue;
+      case SDL_MOUSEMOTION:
+        session.pointerMove(window.toStage(e.motion.x, e.motion.y));
+        continue;
+      default:
+        break;
+    }
+    InputMeaning m = translateEvent(e);
+    if (auto* key = std::get_if<HardwareKey>(&m)) {
+      session.events().emitKey(*key);
+    } else if (auto* action = std::get_if<WindowAction>(&m)) {
+      switch (*action) {
+        case WindowAction::ToggleFullscreen:
+          window.toggleFullscreen();
+          break;
+        case WindowAction::Activate:
+          session.events().emitActivate();
+          break;
+        case WindowAction::Deactivate:
+          session.events().emitDeactivate();
+          break;
+        case WindowAction::Close:
+          session.close();
+          break;
+      }
+    }
+    session.clock().runDue();
+  }
+}
+
+int runWindow(GameSession& session, bool fullscreen, std::ostream& err) {
+  std::string error;
+  auto window = Window::open({.fullscreen = fullscreen}, &error);
+  if (!window) {
+    err << "cannot open the window: " << error << "\n";
+    return 1;
+  }
+  using ClockT = std::chrono::steady_clock;
+  auto last = ClockT::now();
+  std::uint64_t adsRevision = 0;
+  while (!session.quit()) {
+    pumpEvents(session, *window);
+    if (session.platform().poll) session.platform().poll();
+    auto now = ClockT::now();
+    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+    if (elapsed > 0) {
+      // A long stall (a debugger, a suspended laptop) is not replayed frame by frame.
+      session.clock().advance(std::min<long long>(elapsed, 250));
+      last += std::chrono::milliseconds(elapsed);
+    }
+    if (session.ads().screen().revision != adsRevision || session.ads().rewardedShown()) {
+      adsRevision = session.ads().screen().revision;
+      session.renderer().markOverlayDirty();
+    }
+    window->present(session.renderer(), session.stage());
+    Millis next = session.clock().nextDue();
+    Millis wait = next < 0 ? 16 : std::clamp<Millis>(next - session.clock().now(), 1, 16);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+  }
+  return 0;
+}
+
+}  // namespace latchkey

@@ -1,0 +1,143 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/unique_fd.h"
+
+namespace latchkey {
+namespace {
+
+// A save record is a few kilobytes; anything far larger is not one of ours and is not worth
+// holding in memory.
+constexpr std::size_t kMaxRecordBytes = 16 * 1024 * 1024;
+
+std::string errnoText(int err) { return std::system_category().message(err); }
+
+std::string failed(std::string_view what, const std::filesystem::path& path, int err) {
+  return std::string(what) + " " + path.string() + ": " + errnoText(err);
+}
+
+bool writeAll(const FileOps& ops, int fd, std::string_view bytes, int& err) {
+  while (!bytes.empty()) {
+    ssize_t n = ops.write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    if (n == 0) {
+      err = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+FileOps FileOps::system() {
+  return FileOps{[](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
+                 [](int fd) { return ::fsync(fd); }};
+}
+
+FileWriteResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                    const FileOps& ops) {
+  std::filesystem::path temp = target;
+  temp += ".tmp";
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+
+  UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!fd) return {false, false, failed("cannot create", temp, errno)};
+
+  auto abandon = [&](std::string why) {
+    fd.reset();
+    ::unlink(temp.c_str());
+    return FileWriteResult{false, false, std::move(why)};
+  };
+  int err = 0;
+  if (!writeAll(ops, fd.get(), bytes, err)) return abandon(failed("cannot write", temp, err));
+  if (ops.fsync(fd.get()) != 0) return abandon(failed("cannot sync", temp, errno));
+  if (fd.close() != 0) return abandon(failed("cannot close", temp, errno));
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    err = errno;
+    ::unlink(temp.c_str());
+    return {false, false, failed("cannot replace", target, err)};
+  }
+  // Without this the rename itself may be lost on power failure, bringing back the old record.
+  UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir || ops.fsync(dir.get()) != 0)
+    return {false, true, failed("cannot sync the folder", folder, errno)};
+  return {true, true, {}};
+}
+
+FileReadResult readWholeFile(const std::filesystem::path& path) {
+  FileReadResult r;
+  // Non-blocking so that a pipe or device in the file's place cannot stall the game.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) {
+    r.missing = errno == ENOENT;
+    r.error = errnoText(errno);
+    return r;
+  }
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) {
+    r.error = errnoText(errno);
+    return r;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    r.error = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
+    return r;
+  }
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      r.error = errnoText(errno);
+      return r;
+    }
+    if (n == 0) break;
+    r.bytes.append(buf, static_cast<std::size_t>(n));
+    if (r.bytes.size() > kMaxRecordBytes) {
+      r.error = "larger than " + std::to_string(kMaxRecordBytes) + " bytes";
+      r.bytes.clear();
+      return r;
+    }
+  }
+  r.ok = true;
+  return r;
+}
+
+std::filesystem::path moveAside(const std::filesystem::path& path, std::string_view suffix,
+                                std::string& error) {
+  for (int n = 1; n < 1000; ++n) {
+    std::filesystem::path aside = path;
+    aside += suffix;
+    if (n > 1) aside += "-" + std::to_string(n);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+      return aside;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) {
+      error = errnoText(errno);
+      return {};
+    }
+    // The file system cannot refuse to replace; look before renaming instead.
+    struct stat st;
+    if (::lstat(aside.c_str(), &st) == 0) continue;
+    if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    error = errnoText(errno);
+    return {};
+  }
+  error = "too many files already set aside";
+  return {};
+}
+
+}  // namespace latchkey

@@ -1,0 +1,178 @@
+#include "platform/fake_ad_network.h"
+
+#include <algorithm>
+
+namespace latchkey {
+namespace {
+
+std::string_view sizeName(BannerSize s) {
+  return s == BannerSize::Adaptive ? "adaptive" : "standard";
+}
+
+std::string_view alignName(HorizontalAlign h) {
+  switch (h) {
+    case HorizontalAlign::Left:
+      return "left";
+    case HorizontalAlign::Centre:
+      return "centre";
+    case HorizontalAlign::Right:
+      return "right";
+  }
+  return "?";
+}
+
+std::string_view alignName(VerticalAlign v) {
+  switch (v) {
+    case VerticalAlign::Top:
+      return "top";
+    case VerticalAlign::Middle:
+      return "middle";
+    case VerticalAlign::Bottom:
+      return "bottom";
+  }
+  return "?";
+}
+
+template <typename T>
+void forget(T*& slot, T* self) {
+  if (slot == self) slot = nullptr;
+}
+
+}  // namespace
+
+void FakeAdNetwork::setup(AdPlatform platform) {
+  log(platform == AdPlatform::AdMob ? "setup AdMob" : "setup ?");
+}
+
+std::unique_ptr<BannerView> FakeAdNetwork::createBannerView() {
+  if (bannerFails_) {
+    log("banner.create failed");
+    return nullptr;
+  }
+  return std::make_unique<FakeBannerView>(record_);
+}
+
+std::unique_ptr<Interstitial> FakeAdNetwork::createInterstitial() {
+  return std::make_unique<FakeInterstitial>(record_);
+}
+
+std::unique_ptr<RewardedVideo> FakeAdNetwork::createRewardedVideo() {
+  return std::make_unique<FakeRewardedVideo>(record_);
+}
+
+int FakeAdNetwork::count(std::string_view call) const {
+  return static_cast<int>(std::count(record_->calls.begin(), record_->calls.end(), call));
+}
+
+FakeBannerView::FakeBannerView(std::shared_ptr<FakeAdRecord> record) : record_(std::move(record)) {
+  record_->banner = this;
+  record_->calls.emplace_back("banner.create");
+}
+
+FakeBannerView::~FakeBannerView() {
+  forget(record_->banner, this);
+  record_->calls.emplace_back("banner.destroy");
+}
+
+void FakeBannerView::setAdUnitId(std::string id) {
+  record_->calls.push_back("banner.setAdUnitId " + id);
+  adUnitId_ = std::move(id);
+}
+
+void FakeBannerView::setAdSize(BannerSize size) {
+  size_ = size;
+  record_->calls.push_back("banner.setAdSize " + std::string(sizeName(size)));
+}
+
+void FakeBannerView::setPosition(HorizontalAlign h, VerticalAlign v) {
+  h_ = h;
+  v_ = v;
+  record_->calls.push_back("banner.setPosition " + std::string(alignName(h)) + " " +
+                           std::string(alignName(v)));
+}
+
+void FakeBannerView::load() {
+  ++loads_;
+  record_->calls.emplace_back("banner.load");
+}
+
+void FakeBannerView::show() {
+  shown_ = true;
+  record_->calls.emplace_back("banner.show");
+}
+
+FakeInterstitial::FakeInterstitial(std::shared_ptr<FakeAdRecord> record)
+    : record_(std::move(record)) {
+  record_->interstitial = this;
+  record_->calls.emplace_back("interstitial.create");
+}
+
+FakeInterstitial::~FakeInterstitial() {
+  forget(record_->interstitial, this);
+  record_->calls.emplace_back("interstitial.destroy");
+}
+
+void FakeInterstitial::setAdUnitId(std::string id) {
+  record_->calls.push_back("interstitial.setAdUnitId " + id);
+  adUnitId_ = std::move(id);
+}
+
+void FakeInterstitial::load() {
+  ++loads_;
+  record_->calls.emplace_back("interstitial.load");
+}
+
+void FakeInterstitial::show() {
+  ++shows_;
+  loaded_ = false;
+  record_->calls.emplace_back("interstitial.show");
+}
+
+void FakeInterstitial::fireLoaded() {
+  loaded_ = true;
+  Interstitial::fireLoaded();
+}
+
+void FakeInterstitial::fireError(AdErrorCode code) {
+  loaded_ = false;
+  Interstitial::fireError(code);
+}
+
+FakeRewardedVideo::FakeRewardedVideo(std::shared_ptr<FakeAdRecord> record)
+    : record_(std::move(record)) {
+  record_->rewardedVideo = this;
+  record_->calls.emplace_back("rewardedVideo.create");
+}
+
+FakeRewardedVideo::~FakeRewardedVideo() {
+  forget(record_->rewardedVideo, this);
+  record_->calls.emplace_back("rewardedVideo.destroy");
+}
+
+void FakeRewardedVideo::setAdUnitId(std::string id) {
+  record_->calls.push_back("rewardedVideo.setAdUnitId " + id);
+  adUnitId_ = std::move(id);
+}
+
+void FakeRewardedVideo::load() {
+  ++loads_;
+  record_->calls.emplace_back("rewardedVideo.load");
+}
+
+void FakeRewardedVideo::show() {
+  ++shows_;
+  loaded_ = false;
+  record_->calls.emplace_back("rewardedVideo.show");
+}
+
+void FakeRewardedVideo::fireLoaded() {
+  loaded_ = true;
+  RewardedVideo::fireLoaded();
+}
+
+void FakeRewardedVideo::fireError(AdErrorCode code) {
+  loaded_ = false;
+  RewardedVideo::fireError(code);
+}
+
+}  // namespace latchkey

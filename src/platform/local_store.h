@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace latchkey {
+
+// A named persistent key-value store. Writes and clears change the store in memory; flush()
+// makes its whole content the store's record on the device.
+class LocalStore {
+ public:
+  virtual ~LocalStore() = default;
+
+  // The number of keys; 0 means the store holds no record.
+  virtual std::size_t size() const = 0;
+  virtual std::optional<nlohmann::json> read(std::string_view key) const = 0;
+  virtual void write(std::string_view key, nlohmann::json value) = 0;
+  // Removes every key.
+  virtual void clear() = 0;
+  // False when the record could not be stored; the content in memory is kept either way.
+  virtual bool flush() = 0;
+};
+
+// Opens stores by name. Opening a name again returns the same store, which lives as long as the
+// service.
+class StoreService {
+ public:
+  virtual ~StoreService() = default;
+  virtual LocalStore& open(std::string_view name) = 0;
+};
+
+// The content of a store in memory, shared by the implementations.
+class StoreContent {
+ public:
+  std::size_t size() const { return data_.size(); }
+  std::optional<nlohmann::json> read(std::string_view key) const;
+  void write(std::string_view key, nlohmann::json value);
+  void clear() { data_ = nlohmann::json::object(); }
+  const nlohmann::json& json() const { return data_; }
+  // Replaces the content; anything but an object leaves the store empty.
+  void assign(nlohmann::json object);
+
+ private:
+  nlohmann::json data_ = nlohmann::json::object();
+};
+
+// A store whose content lives in memory; what flush() does with it is the subclass's.
+class ContentStore : public LocalStore {
+ public:
+  std::size_t size() const override { return content_.size(); }
+  std::optional<nlohmann::json> read(std::string_view key) const override {
+    return content_.read(key);
+  }
+  void write(std::string_view key, nlohmann::json value) override {
+    content_.write(key, std::move(value));
+  }
+  void clear() override { content_.clear(); }
+
+ protected:
+  StoreContent content_;
+};
+
+}  // namespace latchkey

@@ -1,0 +1,32 @@
+#include "platform/memory_store.h"
+
+#include "platform/plain_name.h"
+
+namespace latchkey {
+
+bool MemoryStore::flush() {
+  ++flushes_;
+  if (failFlushes_) return false;
+  stored_ = content_.json();
+  return true;
+}
+
+MemoryStore& MemoryStoreService::store(std::string_view name) {
+  auto it = stores_.find(name);
+  if (it == stores_.end()) {
+    it = stores_.emplace(std::string(name), std::make_unique<MemoryStore>()).first;
+    it->second->failFlushes(failFlushes_ || !isPlainName(name));
+  }
+  return *it->second;
+}
+
+void MemoryStoreService::failFlushes(bool fail) {
+  failFlushes_ = fail;
+  for (auto& [name, s] : stores_) s->failFlushes(fail || !isPlainName(name));
+}
+
+void MemoryStoreService::restart() {
+  for (auto& [name, s] : stores_) s->restart();
+}
+
+}  // namespace latchkey

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/local_store.h"
+
+namespace latchkey {
+
+// Test double: a store in memory that remembers what its last successful flush stored, and can
+// be told to fail its flushes.
+class MemoryStore : public ContentStore {
+ public:
+  bool flush() override;
+
+  void failFlushes(bool fail) { failFlushes_ = fail; }
+  // What the device holds: the content at the last successful flush (an empty object before).
+  const nlohmann::json& stored() const { return stored_; }
+  const nlohmann::json& content() const { return content_.json(); }
+  int flushes() const { return flushes_; }
+  // The store as the next start of the app would find it: the stored record.
+  void restart() { content_.assign(stored_); }
+
+ private:
+  nlohmann::json stored_ = nlohmann::json::object();
+  bool failFlushes_ = false;
+  int flushes_ = 0;
+};
+
+// Test double of the store service. Any name opens (names are not files here, but invalid ones
+// are still refused by flush so tests see the desktop's behaviour).
+class MemoryStoreService : public StoreService {
+ public:
+  LocalStore& open(std::string_view name) override { return store(name); }
+  MemoryStore& store(std::string_view name);
+  bool has(std::string_view name) const { return stores_.contains(name); }
+  // Applies to the stores opened so far and to those opened later.
+  void failFlushes(bool fail);
+  // Every store back to its stored record, as after a restart of the app.
+  void restart();
+
+ private:
+  std::map<std::string, std::unique_ptr<MemoryStore>, std::less<>> stores_;
+  bool failFlushes_ = false;
+};
+
+}  // namespace latchkey

@@ -1,0 +1,162 @@
+#include "render/picture_library.h"
+
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/cairo_ptr.h"
+
+namespace latchkey {
+
+struct PictureLibrary::File {
+  GObjectPtr<RsvgHandle> handle;
+  std::string error;  // why the handle is null
+};
+
+struct PictureLibrary::Picture {
+  File* file = nullptr;
+  std::string element;     // "#id", or empty for the whole file
+  RsvgRectangle extent{};  // what fills the box: the document's size, or the element's ink
+  bool ok = false;
+};
+
+namespace {
+
+// "dir/sheet.svg#id" -> ("dir/sheet.svg", "#id"); a '#' inside a folder name is not a fragment.
+std::pair<std::string, std::string> splitFragment(const std::string& picture) {
+  auto hash = picture.rfind('#');
+  auto slash = picture.rfind('/');
+  if (hash == std::string::npos || (slash != std::string::npos && hash < slash))
+    return {picture, {}};
+  return {picture.substr(0, hash), picture.substr(hash)};
+}
+
+// A library's message on one line: parse errors come with line breaks.
+std::string messageOf(GError* error, const char* fallback) {
+  ErrorPtr owned(error);
+  std::string text = owned && owned->message ? owned->message : fallback;
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+PictureLibrary::PictureLibrary(DebugLog& log) : log_(log) {}
+PictureLibrary::~PictureLibrary() = default;
+
+PictureLibrary::File& PictureLibrary::file(const std::string& path) {
+  auto& slot = files_[path];
+  if (slot) return *slot;
+  slot = std::make_unique<File>();
+  GError* error = nullptr;
+  slot->handle.reset(rsvg_handle_new_from_file(path.c_str(), &error));
+  if (!slot->handle) slot->error = messageOf(error, "cannot be read");
+  return *slot;
+}
+
+void PictureLibrary::fail(Picture& p, const std::string& picture, std::string_view symbol,
+                          const std::string& why) {
+  p.ok = false;
+  std::string line = "render: picture \"" + picture + "\"";
+  if (!symbol.empty()) line += " of symbol \"" + std::string(symbol) + "\"";
+  line += ": " + why + "; drawn as a placeholder";
+  log_.line(line);
+}
+
+PictureLibrary::Picture& PictureLibrary::resolve(const std::string& picture,
+                                                 std::string_view symbol) {
+  auto& slot = pictures_[picture];
+  if (slot) return *slot;
+  slot = std::make_unique<Picture>();
+  Picture& p = *slot;
+  auto [path, element] = splitFragment(picture);
+  p.element = element;
+  if (path.empty()) {
+    fail(p, picture, symbol, "no file given");
+    return p;
+  }
+  p.file = &file(path);
+  if (!p.file->handle) {
+    fail(p, picture, symbol, p.file->error);
+    return p;
+  }
+  if (element.empty()) {
+    // A document without a size of its own is fitted straight into the box.
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(p.file->handle.get(), &p.extent.width,
+                                                  &p.extent.height))
+      p.extent = {};
+    p.ok = true;
+    return p;
+  }
+  if (element.size() < 2 || !rsvg_handle_has_sub(p.file->handle.get(), element.c_str())) {
+    fail(p, picture, symbol, "no element \"" + element.substr(1) + "\" in " + path);
+    return p;
+  }
+  GError* error = nullptr;
+  if (!rsvg_handle_get_geometry_for_element(p.file->handle.get(), element.c_str(), &p.extent,
+                                            nullptr, &error)) {
+    fail(p, picture, symbol, messageOf(error, "element cannot be measured"));
+    return p;
+  }
+  p.ok = true;
+  return p;
+}
+
+void PictureLibrary::draw(cairo_t* cr, const std::string& picture, const Rect& box,
+                          std::string_view symbol) {
+  if (box.empty()) return;
+  Picture& p = resolve(picture, symbol);
+  if (!p.ok) {
+    drawPlaceholder(cr, box);
+    return;
+  }
+  bool sized = p.extent.width > 0 && p.extent.height > 0;
+  if (!sized && !p.element.empty()) return;  // an element that paints nothing
+  RsvgHandle* handle = p.file->handle.get();
+  GError* error = nullptr;
+  bool drawn = true;
+  {
+    CairoSave saved(cr);
+    // The picture fills the box, stretched if the box has other proportions: rsvg renders it at
+    // its own size and proportions, and the matrix maps that onto the box.
+    RsvgRectangle viewport{box.x, box.y, box.w, box.h};
+    if (sized) {
+      cairo_translate(cr, box.x, box.y);
+      cairo_scale(cr, box.w / p.extent.width, box.h / p.extent.height);
+      viewport = {0, 0, p.extent.width, p.extent.height};
+    }
+    if (p.element.empty())
+      drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+    else
+      drawn = rsvg_handle_render_element(handle, cr, p.element.c_str(), &viewport, &error);
+  }
+  if (!drawn) {
+    fail(p, picture, symbol, messageOf(error, "cannot be drawn"));
+    drawPlaceholder(cr, box);
+  }
+}
+
+void drawPlaceholder(cairo_t* cr, const Rect& box) {
+  if (box.empty()) return;
+  CairoSave saved(cr);
+  cairo_rectangle(cr, box.x, box.y, box.w, box.h);
+  cairo_clip_preserve(cr);
+  cairo_set_source_rgba(cr, 1, 0, 1, 0.35);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 1, 0, 1);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  // Hatching every 10 units, at 45 degrees.
+  double step = 10;
+  for (double d = -box.h; d < box.w; d += step) {
+    cairo_move_to(cr, box.x + d, box.bottom());
+    cairo_line_to(cr, box.x + d + box.h, box.y);
+  }
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+}
+
+}  // namespace latchkey

@@ -1,0 +1,140 @@
+#include "render/raster_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace latchkey {
+
+namespace {
+
+// Rasters larger than this many pixels are drawn as vectors instead of kept.
+constexpr double kMaxPixels = 4096.0 * 4096.0;
+constexpr double kAxisEpsilon = 1e-9;
+// Rasters not drawn for this many frames are dropped even within the budget (a scene left long
+// ago, a countdown's old texts); checked every kSweepEvery frames.
+constexpr std::uint64_t kMaxIdleFrames = 600;
+constexpr std::uint64_t kSweepEvery = 64;
+
+bool drawable(const cairo_matrix_t& m) {
+  double det = m.xx * m.yy - m.xy * m.yx;
+  return std::isfinite(det) && std::isfinite(m.x0) && std::isfinite(m.y0) && std::abs(det) > 1e-12;
+}
+
+}  // namespace
+
+void RasterCache::paintVector(cairo_t* cr, const cairo_matrix_t& toDevice, double alpha,
+                              const PaintFn& content) {
+  CairoSave saved(cr);
+  cairo_identity_matrix(cr);
+  cairo_transform(cr, &toDevice);
+  if (alpha >= 1) {
+    content(cr);
+    return;
+  }
+  cairo_push_group(cr);
+  content(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, alpha);
+}
+
+void RasterCache::paint(cairo_t* cr, const cairo_matrix_t& m, const Rect& area,
+                        const std::string& key, double alpha, const PaintFn& content,
+                        const Rect& clip) {
+  // A clip scaled to nothing shows nothing; cairo must not see its matrix, which would leave the
+  // whole frame's context in an error state.
+  if (area.empty() || alpha <= 0 || !drawable(m)) return;
+  Affine toDevice{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+  Rect device = toDevice.map(area);
+  if (!device.intersects(clip)) return;
+  bool axisAligned = std::abs(m.xy) < kAxisEpsilon && std::abs(m.yx) < kAxisEpsilon;
+  // Snap to whole pixels so that a blit copies pixels one to one.
+  long x0 = std::lround(device.x), y0 = std::lround(device.y);
+  long x1 = std::lround(device.right()), y1 = std::lround(device.bottom());
+  long w = x1 - x0, h = y1 - y0;
+  if (!axisAligned || w <= 0 || h <= 0 || double(w) * double(h) > kMaxPixels) {
+    paintVector(cr, m, alpha, content);
+    return;
+  }
+  bool flipX = m.xx < 0, flipY = m.yy < 0;
+  std::string full = key;
+  full += '|';
+  full += std::to_string(area.w) + 'x' + std::to_string(area.h) + '@' + std::to_string(w) + 'x' +
+          std::to_string(h) + (flipX ? "-" : "+") + (flipY ? "-" : "+");
+
+  auto it = entries_.find(full);
+  if (it == entries_.end()) {
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h)));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+      paintVector(cr, m, alpha, content);
+      return;
+    }
+    {
+      CairoPtr rc(cairo_create(surface.get()));
+      // area -> [0, w] x [0, h], mirrored where the target mirrors it.
+      cairo_translate(rc.get(), flipX ? double(w) : 0, flipY ? double(h) : 0);
+      cairo_scale(rc.get(), (flipX ? -1 : 1) * double(w) / area.w,
+                  (flipY ? -1 : 1) * double(h) / area.h);
+      cairo_translate(rc.get(), -area.x, -area.y);
+      content(rc.get());
+    }
+    cairo_surface_flush(surface.get());
+    Entry e;
+    e.bytes = std::size_t(cairo_image_surface_get_stride(surface.get())) * std::size_t(h);
+    e.surface = std::move(surface);
+    bytes_ += e.bytes;
+    ++made_;
+    it = entries_.emplace(std::move(full), std::move(e)).first;
+  }
+  it->second.used = frame_;
+
+  CairoSave saved(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, it->second.surface.get(), double(x0), double(y0));
+  cairo_rectangle(cr, double(x0), double(y0), double(w), double(h));
+  if (alpha >= 1) {
+    cairo_fill(cr);
+  } else {
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha);
+  }
+}
+
+void RasterCache::endFrame() {
+  if (frame_ % kSweepEvery == 0 && frame_ > kMaxIdleFrames) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      if (it->second.used + kMaxIdleFrames < frame_) {
+        bytes_ -= it->second.bytes;
+        it = entries_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  if (bytes_ > budget_) {
+    std::vector<std::pair<std::uint64_t, const std::string*>> byAge;
+    byAge.reserve(entries_.size());
+    for (const auto& [k, e] : entries_)
+      if (e.used < frame_) byAge.emplace_back(e.used, &k);
+    std::sort(byAge.begin(), byAge.end());
+    std::vector<std::string> drop;
+    std::size_t bytes = bytes_;
+    for (const auto& [used, k] : byAge) {
+      if (bytes <= budget_) break;
+      bytes -= entries_.at(*k).bytes;
+      drop.push_back(*k);
+    }
+    for (const auto& k : drop) {
+      bytes_ -= entries_.at(k).bytes;
+      entries_.erase(k);
+    }
+  }
+  ++frame_;
+}
+
+void RasterCache::clear() {
+  entries_.clear();
+  bytes_ = 0;
+}
+
+}  // namespace latchkey

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "render/cairo_ptr.h"
+#include "runtime/geometry.h"
+
+namespace latchkey {
+
+// Rasterised artwork kept per target pixel size, so that a frame at a given window size blits
+// surfaces instead of re-rasterising vector art. Only content whose transform to the target keeps
+// axes axis-aligned can be blitted this way; anything rotated or skewed is drawn as vectors.
+class RasterCache {
+ public:
+  // Draws the content in user units of `area` (the region it covers).
+  using PaintFn = std::function<void(cairo_t*)>;
+
+  explicit RasterCache(std::size_t budgetBytes = std::size_t{128} << 20) : budget_(budgetBytes) {}
+
+  // Paints content covering `area` (user units) under `toDevice` (user units to target pixels)
+  // onto cr with `alpha`. `key` names the content (it must change when the content does);
+  // `clip` is the target's pixel extent, outside which nothing is rasterised.
+  void paint(cairo_t* cr, const cairo_matrix_t& toDevice, const Rect& area, const std::string& key,
+             double alpha, const PaintFn& content, const Rect& clip);
+
+  // Ends a frame: drops the least recently used rasters beyond the budget, never those used in
+  // the frame just drawn.
+  void endFrame();
+  void clear();
+  void setBudget(std::size_t bytes) { budget_ = bytes; }
+  std::size_t bytes() const { return bytes_; }
+  std::size_t size() const { return entries_.size(); }
+  // How many rasters were made since construction; a frame that only blits adds none.
+  std::uint64_t rasterisations() const { return made_; }
+
+ private:
+  struct Entry {
+    SurfacePtr surface;
+    std::size_t bytes = 0;
+    std::uint64_t used = 0;
+  };
+
+  static void paintVector(cairo_t* cr, const cairo_matrix_t& toDevice, double alpha,
+                          const PaintFn& content);
+
+  std::unordered_map<std::string, Entry> entries_;
+  std::size_t budget_;
+  std::size_t bytes_ = 0;
+  std::uint64_t frame_ = 1;
+  std::uint64_t made_ = 0;
+};
+
+}  // namespace latchkey

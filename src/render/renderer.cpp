@@ -1,0 +1,321 @@
+#include "render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "render/cairo_ptr.h"
+#include "render/glow.h"
+#include "render/picture_library.h"
+#include "render/raster_cache.h"
+#include "render/text_painter.h"
+#include "runtime/stage.h"
+
+namespace latchkey {
+
+namespace {
+
+constexpr int kMaxTargetSide = 16384;
+
+cairo_matrix_t toCairo(const Affine& m) {
+  cairo_matrix_t out;
+  cairo_matrix_init(&out, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  return out;
+}
+
+Affine fromCairo(const cairo_matrix_t& m) { return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}; }
+
+// first, then second.
+cairo_matrix_t then(const cairo_matrix_t& first, const cairo_matrix_t& second) {
+  cairo_matrix_t out;
+  cairo_matrix_multiply(&out, &first, &second);
+  return out;
+}
+
+Rect expanded(const Rect& r, double dx, double dy) {
+  return {r.x - dx, r.y - dy, r.w + 2 * dx, r.h + 2 * dy};
+}
+
+Rect intersected(const Rect& a, const Rect& b) {
+  double l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+  double r = std::min(a.right(), b.right()), bt = std::min(a.bottom(), b.bottom());
+  return {l, t, std::max(0.0, r - l), std::max(0.0, bt - t)};
+}
+
+// An opacity in [0, 1]; anything else (NaN included) as the nearest sensible value.
+double unit(double v) { return v > 0 ? std::min(v, 1.0) : 0.0; }
+
+bool finite(const Rect& r) {
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
+
+void setSourceRgb(cairo_t* cr, std::uint32_t c) {
+  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                       (c & 0xFF) / 255.0);
+}
+
+std::string textKey(const GraphicDef& g, const std::string& text) {
+  const TextStyle& s = g.style;
+  return "T" + std::to_string(s.size) + (s.bold ? "b" : "r") + std::to_string(int(s.align)) + ':' +
+         std::to_string(s.colour) + ':' + std::to_string(g.box.w) + 'x' + std::to_string(g.box.h) +
+         '\n' + text;
+}
+
+}  // namespace
+
+// One frame's walk over the tree onto one target (the window, or the raster of a glowing clip).
+class Renderer::Painter {
+ public:
+  Painter(Renderer& r, cairo_t* cr, const cairo_matrix_t& stageToDevice, const Rect& pixels)
+      : r_(r), cr_(cr), stage_(stageToDevice), pixels_(pixels) {}
+
+  void clip(const ClipRef& c, double inherited) {
+    if (!c.visible()) return;
+    double alpha = unit(c.alpha()) * inherited;
+    if (alpha <= 0) return;
+    if (auto glow = c.glow()) {
+      glowing(c, *glow, alpha);
+    } else if (alpha < 1 && drawnItems(c) > 1) {
+      // Overlapping parts of a translucent clip must not show through each other.
+      grouped(c, alpha);
+    } else {
+      content(c, alpha);
+    }
+  }
+
+ private:
+  cairo_matrix_t deviceOf(const ClipRef& c) const {
+    return then(toCairo(c.worldTransform()), stage_);
+  }
+  Rect deviceBounds(const ClipRef& c) const { return fromCairo(stage_).map(c.bounds()); }
+
+  // Up to 2: how many things the clip itself would paint.
+  int drawnItems(const ClipRef& c) const {
+    const SymbolDef* sym = c.symbol();
+    int n = 0, frame = c.currentFrame();
+    for (const GraphicDef& g : sym->graphics) {
+      bool paints =
+          g.kind == GraphicKind::Picture || g.kind == GraphicKind::Text || r_.outlineAreas_;
+      if (g.shownOn(frame) && paints && ++n > 1) return n;
+    }
+    for (const ClipRef& child : c.children())
+      if (child.visible() && child.alpha() > 0 && ++n > 1) return n;
+    return n;
+  }
+
+  void content(const ClipRef& c, double alpha) {
+    const SymbolDef* sym = c.symbol();
+    if (!sym) return;
+    cairo_matrix_t m = deviceOf(c);
+    int frame = c.currentFrame();
+    bool firstText = true;
+    for (const GraphicDef& g : sym->graphics) {
+      bool takesText = g.kind == GraphicKind::Text && firstText;
+      if (g.kind == GraphicKind::Text) firstText = false;
+      if (!g.shownOn(frame)) continue;
+      graphic(*sym, g, takesText ? c.text() : g.text, m, alpha * unit(g.alpha));
+    }
+    for (const ClipRef& child : c.children()) clip(child, alpha);
+  }
+
+  void graphic(const SymbolDef& sym, const GraphicDef& g, const std::string& text,
+               const cairo_matrix_t& m, double alpha) {
+    if (alpha <= 0) return;
+    switch (g.kind) {
+      case GraphicKind::Picture:
+        r_.rasters_->paint(
+            cr_, m, g.box, "P" + g.picture, alpha,
+            [&](cairo_t* cr) { r_.pictures_->draw(cr, g.picture, g.box, sym.name); }, pixels_);
+        break;
+      case GraphicKind::Text: {
+        if (text.empty()) break;
+        // Room around the box for glyphs that overhang it.
+        double pad = g.style.size;
+        r_.rasters_->paint(
+            cr_, m, expanded(g.box, pad, pad), textKey(g, text), alpha,
+            [&](cairo_t* cr) { r_.text_->draw(cr, g.box, g.style, text); }, pixels_);
+        break;
+      }
+      case GraphicKind::TapArea:
+      case GraphicKind::DropArea:
+        if (r_.outlineAreas_) outline(g, m);
+        break;
+    }
+  }
+
+  void outline(const GraphicDef& g, const cairo_matrix_t& m) {
+    // A one-pixel line on pixel centres around the area's box on screen.
+    Rect r = fromCairo(m).map(g.box);
+    CairoSave saved(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_rectangle(cr_, std::round(r.x) + 0.5, std::round(r.y) + 0.5,
+                    std::max(0.0, std::round(r.w) - 1), std::max(0.0, std::round(r.h) - 1));
+    cairo_set_line_width(cr_, 1);
+    if (g.kind == GraphicKind::TapArea) {
+      cairo_set_source_rgb(cr_, 0, 0.8, 1);
+    } else {
+      cairo_set_source_rgb(cr_, 1, 0.55, 0);
+      double dash[] = {4, 3};
+      cairo_set_dash(cr_, dash, 2, 0);
+    }
+    cairo_stroke(cr_);
+  }
+
+  void grouped(const ClipRef& c, double alpha) {
+    // The group only needs the clip's extent, with room for text overhanging its boxes.
+    Rect area = intersected(expanded(deviceBounds(c), 16, 16), pixels_);
+    if (area.empty() || !finite(area)) return;
+    CairoSave saved(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_rectangle(cr_, std::floor(area.x), std::floor(area.y), std::ceil(area.w) + 1,
+                    std::ceil(area.h) + 1);
+    cairo_clip(cr_);
+    cairo_push_group(cr_);
+    content(c, 1);
+    cairo_pop_group_to_source(cr_);
+    cairo_paint_with_alpha(cr_, alpha);
+  }
+
+  void glowing(const ClipRef& c, const Glow& g, double alpha) {
+    // The blur is measured in stage units and stretches with the stage; beyond 255 units a glow
+    // would only cost time.
+    auto limit = [](double v) { return std::min(255.0, std::max(0.0, v)); };
+    double blurX = limit(g.blurX) * std::hypot(stage_.xx, stage_.yx);
+    double blurY = limit(g.blurY) * std::hypot(stage_.xy, stage_.yy);
+    int passes = std::clamp(g.quality, 1, 3);
+    double padX = std::ceil(blurX / 2) * passes + 2, padY = std::ceil(blurY / 2) * passes + 2;
+    Rect area = intersected(expanded(deviceBounds(c), padX, padY), expanded(pixels_, padX, padY));
+    if (!finite(area)) return;
+    long x0 = std::lround(std::floor(area.x)), y0 = std::lround(std::floor(area.y));
+    long x1 = std::lround(std::ceil(area.right())), y1 = std::lround(std::ceil(area.bottom()));
+    if (x1 <= x0 || y1 <= y0) return;
+    SurfacePtr raster(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(x1 - x0), int(y1 - y0)));
+    if (cairo_surface_status(raster.get()) != CAIRO_STATUS_SUCCESS) {
+      content(c, alpha);
+      return;
+    }
+    {
+      CairoPtr rc(cairo_create(raster.get()));
+      cairo_matrix_t shift;
+      cairo_matrix_init_translate(&shift, -double(x0), -double(y0));
+      Painter inner(r_, rc.get(), then(stage_, shift), {0, 0, double(x1 - x0), double(y1 - y0)});
+      inner.content(c, 1);
+    }
+    SurfacePtr look = composeGlow(raster.get(), g, blurX, blurY);
+    CairoSave saved(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_, look.get(), double(x0), double(y0));
+    cairo_paint_with_alpha(cr_, alpha);
+  }
+
+  Renderer& r_;
+  cairo_t* cr_;
+  cairo_matrix_t stage_;  // stage units to target pixels
+  Rect pixels_;           // the target's extent in its pixels
+};
+
+Renderer::Renderer(DebugLog& log)
+    : log_(log),
+      pictures_(std::make_unique<PictureLibrary>(log)),
+      rasters_(std::make_unique<RasterCache>()),
+      text_(std::make_unique<TextPainter>()) {}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::needsRedraw(const Stage& stage, int width, int height) const {
+  return dirty_ || !last_ || last_->stage != &stage || last_->revision != stage.revision() ||
+         last_->width != width || last_->height != height;
+}
+
+void Renderer::draw(const Stage& stage, cairo_t* cr, int width, int height) {
+  paintFrame(stage, cr, width, height);
+  last_ = Last{&stage, stage.revision(), width, height};
+  dirty_ = false;
+}
+
+bool Renderer::drawIfNeeded(const Stage& stage, cairo_t* cr, int width, int height) {
+  if (!needsRedraw(stage, width, height)) return false;
+  draw(stage, cr, width, height);
+  return true;
+}
+
+void Renderer::paintFrame(const Stage& stage, cairo_t* cr, int width, int height) {
+  if (!cr || width <= 0 || height <= 0 || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
+  try {
+    CairoSave saved(cr);
+    cairo_matrix_t user, scale;
+    cairo_get_matrix(cr, &user);
+    double sx = width / Stage::kWidth, sy = height / Stage::kHeight;
+    cairo_matrix_init_scale(&scale, sx, sy);
+    cairo_matrix_t stageToDevice = then(scale, user);
+    Rect pixels = fromCairo(user).map({0, 0, double(width), double(height)});
+
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    setSourceRgb(cr, background_);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+
+    if (ClipRef root = stage.root()) Painter(*this, cr, stageToDevice, pixels).clip(root, 1);
+    rasters_->endFrame();
+
+    if (overlay_) {
+      CairoSave overlaySaved(cr);
+      cairo_set_matrix(cr, &stageToDevice);
+      overlay_(cr, sx, sy);
+    }
+  } catch (const std::exception& e) {
+    log_.line(std::string("render: frame not drawn: ") + e.what());
+  } catch (...) {
+    log_.line("render: frame not drawn");
+  }
+}
+
+bool Renderer::writePng(const Stage& stage, int width, int height, const std::string& path) {
+  if (width <= 0 || height <= 0 || width > kMaxTargetSide || height > kMaxTargetSide) {
+    log_.line("render: cannot write PNG \"" + path + "\": bad size " + std::to_string(width) + "x" +
+              std::to_string(height));
+    return false;
+  }
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  cairo_status_t status = cairo_surface_status(surface.get());
+  if (status == CAIRO_STATUS_SUCCESS) {
+    CairoPtr cr(cairo_create(surface.get()));
+    // Not draw(): a screenshot must not make the window think its own target is up to date.
+    paintFrame(stage, cr.get(), width, height);
+    cairo_surface_flush(surface.get());
+    status = cairo_surface_write_to_png(surface.get(), path.c_str());
+  }
+  if (status != CAIRO_STATUS_SUCCESS) {
+    log_.line("render: cannot write PNG \"" + path + "\": " + cairo_status_to_string(status));
+    return false;
+  }
+  return true;
+}
+
+void Renderer::setOverlay(OverlayFn overlay) {
+  overlay_ = std::move(overlay);
+  dirty_ = true;
+}
+
+void Renderer::setOutlineAreas(bool on) {
+  if (on != outlineAreas_) dirty_ = true;
+  outlineAreas_ = on;
+}
+
+void Renderer::setBackground(std::uint32_t rgb) {
+  if (rgb != background_) dirty_ = true;
+  background_ = rgb;
+}
+
+void Renderer::setCacheBudget(std::size_t bytes) { rasters_->setBudget(bytes); }
+void Renderer::clearCache() { rasters_->clear(); }
+std::size_t Renderer::cachedBytes() const { return rasters_->bytes(); }
+std::uint64_t Renderer::rasterisations() const { return rasters_->rasterisations(); }
+
+bool writePng(const Stage& stage, int width, int height, const std::string& path) {
+  DebugLog log;
+  Renderer renderer(log);
+  return renderer.writePng(stage, width, height, path);
+}
+
+}  // namespace latchkey
