@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", o.scene, "Show this art symbol with the fixture behaviour")
       ->type_name("SYMBOL");
   cli.add_flag("--version", version, "Print the version");
+  int frames = 0;
+  cli.add_option("--quit-after-frames", frames, "Quit once N frames were shown (measurements)")
+      ->group("")
+      ->check(CLI::NonNegativeNumber);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -92,7 +96,7 @@ int main(int argc, char** argv) {
   auto session = GameSession::start(
       o, [&](DebugLog& log) { return windowPlatform(o, log); }, std::cerr);
   if (!session) return 1;
-  int rc = runWindow(*session, fullscreen, std::cerr);
+  int rc = runWindow(*session, fullscreen, std::cerr, frames);
   session.reset();
   SDL_Quit();
   return rc;

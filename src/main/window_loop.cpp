@@ -54,7 +54,7 @@ void pumpEvents(GameSession& session, Window& window) {
   }
 }
 
-int runWindow(GameSession& session, bool fullscreen, std::ostream& err) {
+int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int frames) {
   std::string error;
   auto window = Window::open({.fullscreen = fullscreen}, &error);
   if (!window) {
@@ -78,7 +78,8 @@ int runWindow(GameSession& session, bool fullscreen, std::ostream& err) {
       adsRevision = session.ads().screen().revision;
       session.renderer().markOverlayDirty();
     }
-    window->present(session.renderer(), session.stage());
+    if (window->present(session.renderer(), session.stage()) && frames > 0 && --frames == 0)
+      break;
     Millis next = session.clock().nextDue();
     Millis wait = next < 0 ? 16 : std::clamp<Millis>(next - session.clock().now(), 1, 16);
     SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));

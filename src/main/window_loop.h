@@ -11,7 +11,8 @@ namespace latchkey {
 // screen and closing.
 void pumpEvents(GameSession& session, Window& window);
 
-// Runs the session in a window until it quits; returns the process's exit status.
-int runWindow(GameSession& session, bool fullscreen, std::ostream& err);
+// Runs the session in a window until it quits, or (for measurements) until `frames` frames have
+// been put on screen when it is above 0; returns the process's exit status.
+int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int frames = 0);
 
 }  // namespace latchkey
