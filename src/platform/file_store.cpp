@@ -37,7 +37,7 @@ void FileStore::load() {
   if (got.missing) return;
   if (!got.ok) return setAside("cannot be read (" + got.error + ")");
   try {
-    nlohmann::json record = nlohmann::json::parse(got.bytes);
+    nlohmann::ordered_json record = nlohmann::ordered_json::parse(got.bytes);
     if (!record.is_object()) return setAside("holds JSON that is not an object");
     content_.assign(std::move(record));
   } catch (const nlohmann::json::parse_error& e) {

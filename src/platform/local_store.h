@@ -38,13 +38,14 @@ class StoreContent {
   std::size_t size() const { return data_.size(); }
   std::optional<nlohmann::json> read(std::string_view key) const;
   void write(std::string_view key, nlohmann::json value);
-  void clear() { data_ = nlohmann::json::object(); }
-  const nlohmann::json& json() const { return data_; }
+  void clear() { data_ = nlohmann::ordered_json::object(); }
+  // Keys in the order they were first written, so a record reads as it was saved.
+  const nlohmann::ordered_json& json() const { return data_; }
   // Replaces the content; anything but an object leaves the store empty.
-  void assign(nlohmann::json object);
+  void assign(nlohmann::ordered_json object);
 
  private:
-  nlohmann::json data_ = nlohmann::json::object();
+  nlohmann::ordered_json data_ = nlohmann::ordered_json::object();
 };
 
 // A store whose content lives in memory; what flush() does with it is the subclass's.

@@ -17,14 +17,14 @@ class MemoryStore : public ContentStore {
 
   void failFlushes(bool fail) { failFlushes_ = fail; }
   // What the device holds: the content at the last successful flush (an empty object before).
-  const nlohmann::json& stored() const { return stored_; }
-  const nlohmann::json& content() const { return content_.json(); }
+  const nlohmann::ordered_json& stored() const { return stored_; }
+  const nlohmann::ordered_json& content() const { return content_.json(); }
   int flushes() const { return flushes_; }
   // The store as the next start of the app would find it: the stored record.
   void restart() { content_.assign(stored_); }
 
  private:
-  nlohmann::json stored_ = nlohmann::json::object();
+  nlohmann::ordered_json stored_ = nlohmann::ordered_json::object();
   bool failFlushes_ = false;
   int flushes_ = 0;
 };

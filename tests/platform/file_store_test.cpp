@@ -63,6 +63,31 @@ TEST(FileStoreService, CreatesItsFolderAndKeepsOneJsonFilePerStore) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+TEST(FileStoreService, KeysKeepTheOrderTheyWereWrittenInOnDiskAndAfterReopening) {
+  test::TempDir tmp;
+  DebugLog log;
+  std::vector<std::string> order = {"SameCount", "SAME_HIT_ARR", "GME_TOPCOUNT", "Score", "A"};
+  {
+    FileStoreService stores(tmp / "d", log);
+    LocalStore& s = stores.open("key2");
+    for (const auto& k : order) s.write(k, 1);
+    ASSERT_TRUE(s.flush());
+  }
+  std::string text = test::slurp(tmp / "d/key2.json");
+  std::size_t at = 0;
+  for (const auto& k : order) {
+    std::size_t found = text.find("\"" + k + "\"", at);
+    ASSERT_NE(found, std::string::npos) << k << " out of order in " << text;
+    at = found;
+  }
+  FileStoreService again(tmp / "d", log);
+  LocalStore& s = again.open("key2");
+  s.write("Score", 2);  // rewriting a key keeps its place
+  ASSERT_TRUE(s.flush());
+  EXPECT_LT(test::slurp(tmp / "d/key2.json").find("\"GME_TOPCOUNT\""),
+            test::slurp(tmp / "d/key2.json").find("\"Score\""));
+}
+
 TEST(FileStoreService, AFolderThatCannotBeCreatedIsLoggedAndPlayGoesOn) {
   test::TempDir tmp;
   test::spit(tmp / "file", "x");
