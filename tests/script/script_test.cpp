@@ -68,6 +68,8 @@ class FakeDriver : public script::Driver {
   int taps = 0;
 
   FakeDriver() {
+    f.log.line("first line");
+    f.log.line("second line");
     root = f.mount(
         Sym("root")
             .child("btn", Sym("btn").box({0, 0, 100, 40}), 1, 1, 10, 10)
@@ -165,6 +167,7 @@ TEST(ScriptRun, TapsPressesDragsWaitsAndExpects) {
                      "expect store key1 empty\n"
                      "expect store key2 present\n"
                      "expect opened \"https://example.org/x\"\n"
+                     "expect log order \"first\" \"second\"\n"
                      "expect ad banner shown\n"
                      "expect ad interstitial hidden\n"
                      "screenshot a.png\n"
@@ -197,6 +200,8 @@ TEST(ScriptRun, AFailingLineStopsTheRunWithWhatWasFound) {
                  {"expect inventory =", "found 5 2"},
                  {"expect store key3 empty", "found no store \"key3\""},
                  {"expect log \"never\"", "found no such line in the debug log"},
+                 {"expect log order \"second\" \"first\"",
+                  "found no line with \"first\" after the ones before it"},
                  {"expect ad video shown", "found no advert kind \"video\""},
                  {"screenshot /nope/x.png", "could not write /nope/x.png"},
                  {"expect quit", "found the app still running"},

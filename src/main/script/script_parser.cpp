@@ -134,6 +134,11 @@ std::string parseCheck(const Words& w, Check& c) {
       return c.op + " compares numbers, found \"" + w[3] + "\"";
     return "";
   }
+  if (k == "log" && n >= 3 && w[1] == "order") {
+    c.kind = CheckKind::LogOrder;
+    c.values.assign(w.begin() + 2, w.end());
+    return "";
+  }
   if (k == "log" || k == "opened") {
     c.kind = k == "log" ? CheckKind::Log : CheckKind::Opened;
     if (n != 2) return k + " takes one \"quoted text\"";

@@ -239,6 +239,18 @@ class Runner {
         return compareState(k);
       case CheckKind::Log:
         return d_.log().contains(k.subject) ? "" : "found no such line in the debug log";
+      case CheckKind::LogOrder: {
+        // Each text on a later line than the one before it.
+        const auto& lines = d_.log().lines();
+        std::size_t at = 0;
+        for (const auto& want : k.values) {
+          while (at < lines.size() && lines[at].find(want) == std::string::npos) ++at;
+          if (at == lines.size())
+            return "found no line with " + quoted(want) + " after the ones before it";
+          ++at;
+        }
+        return "";
+      }
       case CheckKind::Store: {
         auto size = d_.storeSize(k.subject);
         if (!size) return "found no store " + quoted(k.subject);
