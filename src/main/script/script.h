@@ -36,6 +36,7 @@ enum class CheckKind {
   Inventory,
   State,
   Log,
+  LogOrder,
   Store,
   Opened,
   Ad,
