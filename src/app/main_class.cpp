@@ -438,6 +438,13 @@ void MainClass::FinalPlayGoFun() {
   });
 }
 
+void MainClass::HINT_CHECK_FUN() {
+  if (!s_.HINT_PRESSED) return;
+  s_.HINT_PRESSED = false;
+  if (s_.LEVEL_NUM >= 1 && s_.LEVEL_NUM <= 3)
+    sv_.links.open(s_.WalkIdArr[static_cast<std::size_t>(s_.LEVEL_NUM)]);
+}
+
 // --- lifecycle, keys, exit dialog ---------------------------------------------------------------
 
 void MainClass::handleActivate() { sv_.system.keepAwake(true); }

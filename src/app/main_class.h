@@ -108,6 +108,12 @@ class MainClass {
   void ADS_SUBCLIP_4();
   void FinalPlayGoFun();
 
+  // For the level controllers.
+  void HINT_CHECK_FUN();
+  void stopAllSounds() { sv_.sound.stopAll(); }
+  void quitApp() { sv_.system.quit(); }
+  Stage& stage() { return sv_.stage; }
+
   // Lifecycle, keys and the exit dialog.
   void handleActivate();
   void handleDeactivate();

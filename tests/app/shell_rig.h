@@ -37,7 +37,7 @@ struct RigTimings {
 
 // The root clip the shell expects, built in code: five screen labels and the children each
 // screen binds, with short animations.
-inline SymbolPtr shellRoot(RigTimings t = {}) {
+inline SymbolPtr shellRoot(RigTimings t = {}, SymbolPtr level1 = nullptr) {
   SymbolPtr sq = Sym("sq").box({0, 0, 40, 40});
   int a5 = 20 + t.loaderA4toA5;
   SymbolPtr loader = Sym("loader", a5)
@@ -67,7 +67,7 @@ inline SymbolPtr shellRoot(RigTimings t = {}) {
                        .label("a1", 1)
                        .label("a2", 2)
                        .label("a3", 3)
-                       .child("MainGameMc1", level, 1, 1)
+                       .child("MainGameMc1", level1 ? level1 : level, 1, 1)
                        .child("MainGameMc2", level, 2, 2)
                        .child("MainGameMc3", level, 3, 3);
   int insEnd = 10 + t.insA3toA4;
@@ -112,12 +112,16 @@ struct ShellRig {
   std::vector<std::string> levelCalls;
   std::unique_ptr<MainClass> shell;
 
-  explicit ShellRig(RigTimings t = {}, bool extension = true) : withExtension(extension) {
-    ClipRef root = f.mount(shellRoot(t));
+  LevelFactory levelFactory;  // when set, makes the controllers instead of FakeLevel
+
+  explicit ShellRig(RigTimings t = {}, bool extension = true, SymbolPtr level1 = nullptr)
+      : withExtension(extension) {
+    ClipRef root = f.mount(shellRoot(t, level1));
     shell = std::make_unique<MainClass>(
         ShellServices{f.stage, f.log, sound, links, events, system,
                       withExtension ? &adNet : nullptr},
-        root, [this](int n, ClipRef, MainClass&) -> std::unique_ptr<LevelController> {
+        root, [this](int n, ClipRef clip, MainClass& sh) -> std::unique_ptr<LevelController> {
+          if (levelFactory) return levelFactory(n, clip, sh);
           return std::make_unique<FakeLevel>(levelCalls, n);
         });
   }

@@ -1,0 +1,204 @@
+#include "engine/patterns.h"
+
+namespace latchkey::patterns {
+
+namespace {
+Step make(Step::Do what) {
+  Step s;
+  s.what = what;
+  return s;
+}
+}  // namespace
+
+Step stop() { return make(Step::Do::Stop); }
+
+Step stopAt(std::string label) {
+  Step s = make(Step::Do::StopAt);
+  s.label = std::move(label);
+  return s;
+}
+
+Step stopAtIf(int flag, std::string label) {
+  Step s = make(Step::Do::StopAtIf);
+  s.flag = flag;
+  s.label = std::move(label);
+  return s;
+}
+
+Step playFrom(std::string label) {
+  Step s = make(Step::Do::PlayFrom);
+  s.label = std::move(label);
+  return s;
+}
+
+Step lock() { return make(Step::Do::Lock); }
+Step unlock() { return make(Step::Do::Unlock); }
+
+Step armTapPlay(int flag, std::string label) {
+  Step s = make(Step::Do::ArmTap);
+  s.flag = flag;
+  s.label = std::move(label);
+  return s;
+}
+
+Step armTapStop(int flag, std::string label) {
+  Step s = armTapPlay(flag, std::move(label));
+  s.stop = true;
+  return s;
+}
+
+Step armDeeper(std::string face) {
+  Step s = make(Step::Do::ArmDeeper);
+  s.label = std::move(face);
+  return s;
+}
+
+Step offer(std::vector<int> items) {
+  Step s = make(Step::Do::Offer);
+  s.items = std::move(items);
+  return s;
+}
+
+Step setPictures(std::vector<std::pair<int, int>> itemAndFlag) {
+  Step s = make(Step::Do::SetPictures);
+  s.pairs = std::move(itemAndFlag);
+  return s;
+}
+
+Step setFlag(int flag) {
+  Step s = make(Step::Do::SetFlag);
+  s.flag = flag;
+  return s;
+}
+
+Step twoUse(int item, std::vector<int> useFlags, int onceFlag) {
+  Step s = make(Step::Do::TwoUse);
+  s.items = {item};
+  s.flags = std::move(useFlags);
+  s.flag = onceFlag;
+  return s;
+}
+
+Step autoClose(int onceFlag, bool unlockInput) {
+  Step s = make(Step::Do::AutoClose);
+  s.flag = onceFlag;
+  s.unlock = unlockInput;
+  return s;
+}
+
+Step splice(std::vector<int> items) {
+  Step s = make(Step::Do::Splice);
+  s.items = std::move(items);
+  return s;
+}
+
+Step clearDeeper() { return make(Step::Do::ClearDeeper); }
+
+Step face(int puzzle) {
+  Step s = make(Step::Do::Face);
+  s.puzzle = puzzle;
+  return s;
+}
+
+ZoomStory standard(int zoom, int F, std::vector<int> items) {
+  ZoomStory z;
+  z.zoom = zoom;
+  z.looks = {{{F}, {}, "a3"}};
+  z.lookItems = items;
+  z.inner = {{"a1", {stopAtIf(F, "a3"), stop()}},
+             {"a2", {lock()}},
+             {"a3", {stop(), unlock(), offer(items)}}};
+  return z;
+}
+
+ZoomStory tapToOpen(int zoom, int F, std::vector<int> items) {
+  ZoomStory z = standard(zoom, F, std::move(items));
+  z.inner[0].steps.push_back(armTapPlay(F, "a2"));
+  return z;
+}
+
+ZoomStory directOffer(int zoom, std::vector<int> items) {
+  ZoomStory z;
+  z.zoom = zoom;
+  z.looks = {{{}, items, "a3"}};
+  z.lookItems = items;
+  z.inner = {{"a1", {unlock(), stop(), offer(items)}}};
+  return z;
+}
+
+ZoomStory twoStage(int zoom, int F1, int F2, std::vector<int> items) {
+  ZoomStory z;
+  z.zoom = zoom;
+  z.looks = {{{F2}, {}, "a3"}, {{F1}, {}, "a4"}};
+  z.lookItems = items;
+  z.inner = {{"a1", {stopAtIf(F1, "a3"), stop()}},
+             {"a2", {lock()}},
+             {"a3", {unlock(), stopAtIf(F2, "a5"), stop()}},
+             {"a4", {lock()}},
+             {"a5", {unlock(), stop(), offer(items)}}};
+  return z;
+}
+
+ZoomStory itemThenTap(int zoom, int F1, int F2) {
+  ZoomStory z;
+  z.zoom = zoom;
+  z.looks = {{{F1}, {}, "a3"}};
+  z.inner = {{"a1", {stopAtIf(F1, "a3"), stop()}},
+             {"a2", {lock()}},
+             {"a3", {unlock(), stopAtIf(F2, "a4"), stop(), armTapStop(F2, "a4")}},
+             {"a4", {unlock(), stop()}}};
+  return z;
+}
+
+ZoomStory setOf(int zoom, int done, std::vector<std::pair<int, int>> members,
+                std::vector<int> items) {
+  ZoomStory z;
+  z.zoom = zoom;
+  z.looks = {{{done}, {}, "a3"}};
+  z.lookItems = items;
+  z.lookSetPictures = members;
+  z.inner = {{"a1", {stopAtIf(done, "a3"), stop(), setPictures(members)}},
+             {"a2", {lock()}},
+             {"a3", {stop(), unlock(), offer(items)}}};
+  return z;
+}
+
+ZoomStory withTwoUse(ZoomStory story, int item, std::vector<int> useFlags, int onceFlag) {
+  auto& rest = story.inner.back().steps;
+  // The bookkeeping comes before the offer, with input already unlocked.
+  auto at = rest.end();
+  for (auto it = rest.begin(); it != rest.end(); ++it)
+    if (it->what == Step::Do::Offer) at = it;
+  rest.insert(at, twoUse(item, std::move(useFlags), onceFlag));
+  return story;
+}
+
+InnerWindowStory innerTapToOpen(int state, int F, std::vector<int> items) {
+  return {state,
+          {{"a1", {stopAtIf(F, "a3"), stop(), armTapPlay(F, "a2")}},
+           {"a2", {lock()}},
+           {"a3", {stop(), unlock(), offer(std::move(items))}}}};
+}
+
+InnerWindowStory innerTapNoAnimation(int state, int F) {
+  return {state,
+          {{"a1", {stopAtIf(F, "a2"), stop(), armTapStop(F, "a2")}}, {"a2", {stop(), unlock()}}}};
+}
+
+InnerWindowStory innerItemTarget(int state, int F) {
+  return {state,
+          {{"a1", {stopAtIf(F, "a3"), stop()}}, {"a2", {lock()}}, {"a3", {stop(), unlock()}}}};
+}
+
+InnerWindowStory innerLookOnly(int state, int F) { return {state, {{"a1", {setFlag(F), stop()}}}}; }
+
+InnerWindowStory innerTapThenItem(int state, int F1, int F2, std::vector<int> items) {
+  return {state,
+          {{"a1", {stopAtIf(F1, "a3"), stop(), armTapPlay(F1, "a2")}},
+           {"a2", {lock()}},
+           {"a3", {unlock(), stopAtIf(F2, "a5"), stop()}},
+           {"a4", {lock()}},
+           {"a5", {stop(), unlock(), offer(std::move(items))}}}};
+}
+
+}  // namespace latchkey::patterns

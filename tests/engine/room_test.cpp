@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include "room_rig.h"
+
+namespace latchkey::test {
+namespace {
+
+TEST(RoomTitle, WithoutARecordTheTitlePageOffersNoLoadAndPlayStartsTheFirstScene) {
+  RoomRig r;
+  r.toGameScreen(1);
+  ASSERT_TRUE(r.room());
+  EXPECT_EQ(r.lvl("LOADBTN").currentFrame(), 1);
+  EXPECT_EQ(r.at("StartGameMc/MainGameMc1").currentLabel(), "PLAYPAGE");
+  r.tapLevel("Play_level");
+  EXPECT_EQ(r.at("StartGameMc/MainGameMc1").currentLabel(), "a1");
+  EXPECT_TRUE(r.s().GAME_STARTED);
+  EXPECT_TRUE(r.st().GME_STARTED);
+  EXPECT_EQ(r.sound.played().back(), "Button");
+  EXPECT_EQ(r.lvl("IN_WIN_PAN").currentLabel(), "empty");
+}
+
+TEST(RoomScenes, ArrowsFollowTheTableAndDownShowsOnlyWithAZoomViewOpen) {
+  RoomRig r;
+  r.play();
+  EXPECT_TRUE(r.lvl("RightBtn").visible());
+  EXPECT_FALSE(r.lvl("LeftBtn").visible());
+  EXPECT_FALSE(r.lvl("UpBtn").visible());
+  EXPECT_FALSE(r.lvl("DownBtn").visible());
+  r.tapLevel("RightBtn");
+  EXPECT_EQ(r.st().GME_FRAME, 3);
+  EXPECT_FALSE(r.lvl("RightBtn").visible());
+  EXPECT_TRUE(r.lvl("LeftBtn").visible());
+  r.tapLevel("LeftBtn");
+  EXPECT_EQ(r.st().GME_FRAME, 2);
+  ClipRef m1 = r.lvl("Clip1/m1");
+  int depth = m1.depth();
+  r.tapLevel("Clip1/m1");
+  EXPECT_EQ(m1.currentFrame(), 2);
+  EXPECT_EQ(m1.depth(), r.lvl("Clip1").numChildren() - 1) << "raised above the scene";
+  EXPECT_EQ(r.st().GME_TOPCOUNT, 1);
+  EXPECT_TRUE(r.lvl("DownBtn").visible());
+  EXPECT_FALSE(r.lvl("RightBtn").visible());
+  r.tapLevel("DownBtn");
+  EXPECT_EQ(r.lvl("Clip1/m1").currentFrame(), 1);
+  EXPECT_EQ(r.lvl("Clip1/m1").depth(), depth) << "put back under the same neighbours";
+  EXPECT_EQ(r.st().GME_TOPCOUNT, 0);
+  EXPECT_TRUE(r.lvl("RightBtn").visible());
+}
+
+TEST(RoomItems, APickUpFliesToTheFirstSlotAndTheItemIsNeverOfferedAgain) {
+  RoomRig r;
+  r.play();
+  r.tapLevel("Clip1/obj5_0");
+  EXPECT_TRUE(r.st().taken(5));
+  EXPECT_EQ(r.inventory(), std::vector<int>{5});
+  EXPECT_FALSE(r.lvl("Clip1/obj5_0").visible());
+  r.wait(500);
+  ClipRef md5 = r.lvl("PAN_MC/CONT_MC/md5");
+  EXPECT_EQ(md5.position(), r.lvl("PAN_MC/CONT_MC/nn0").position());
+  EXPECT_EQ(r.lvl("called").position(), (Point{1000, 800}));
+  r.tapLevel("RightBtn");
+  r.tapLevel("LeftBtn");
+  EXPECT_FALSE(r.lvl("Clip1/obj5_0").visible()) << "taken stays hidden on re-entry";
+}
+
+TEST(RoomItems, TapToOpenOffersItsItemsAndTheViewShutsOnceTheyAreTaken) {
+  RoomRig r;
+  r.play();
+  r.tapLevel("Clip1/m2");
+  r.tapLevel("Clip1/m2/m2_1/clickmc");
+  EXPECT_TRUE(r.st().flag(2));
+  EXPECT_FALSE(r.f.stage.root().pointerEnabled()) << "the animation locks input";
+  r.wait(600);
+  EXPECT_TRUE(r.f.stage.root().pointerEnabled());
+  EXPECT_EQ(r.lvl("Clip1/m2/m2_1").currentLabel(), "a3");
+  r.tapLevel("Clip1/m2/m2_1/obj1_0");
+  r.wait(600);
+  r.tapLevel("Clip1/m2/m2_1/obj4_0");
+  r.wait(600);
+  EXPECT_EQ(r.inventory(), (std::vector<int>{4, 1}));
+  r.tapLevel("DownBtn");
+  EXPECT_EQ(r.lvl("Clip1/m2").currentLabel(), "a3");
+  EXPECT_EQ(r.st().COMPLETE_ARR[2], 1);
+  EXPECT_FALSE(r.lvl("Clip1/m2").listens(PointerType::Tap)) << "a complete view no longer opens";
+}
+
+TEST(RoomTargets, AnItemOnTheRightLabelUsesItAMissPutsItBack) {
+  RoomRig r;
+  r.play();
+  r.tapLevel("Clip1/m2");
+  r.tapLevel("Clip1/m2/m2_1/clickmc");
+  r.wait(600);
+  r.tapLevel("Clip1/m2/m2_1/obj1_0");
+  r.wait(600);
+  r.tapLevel("Clip1/m2/m2_1/obj4_0");
+  r.wait(600);
+  r.tapLevel("DownBtn");
+  r.tapLevel("RightBtn");
+  r.tapLevel("Clip2/m4");
+  ClipRef inner = r.lvl("Clip2/m4/m4_1");
+  Point centre = inner.child("hitMc").bounds().centre();
+  r.dragItem(1, {600, 400});  // far from the drop area: a miss
+  EXPECT_EQ(r.inventory(), (std::vector<int>{4, 1}));
+  EXPECT_TRUE(r.lvl("PAN_MC/CONT_MC/md1").visible());
+  r.dragItem(1, centre);
+  EXPECT_TRUE(r.st().flag(5));
+  EXPECT_TRUE(inner.child("s_1").visible()) << "the first member shows in place";
+  EXPECT_EQ(inner.currentLabel(), "a1") << "nothing plays yet";
+  EXPECT_EQ(r.inventory(), std::vector<int>{4});
+  r.dragItem(4, centre);
+  EXPECT_TRUE(r.st().flag(7)) << "the set is complete";
+  r.wait(600);
+  EXPECT_EQ(inner.currentLabel(), "a3");
+  EXPECT_TRUE(r.inventory().empty());
+}
+
+TEST(RoomSave, ARecordHoldsSeventeenKeysInOrderAndLoadsBack) {
+  RoomRig r;
+  r.play();
+  r.tapLevel("Clip1/obj5_0");
+  r.wait(600);
+  r.tapLevel("Clip1/m1");
+  r.wait(2000);
+  r.room()->SAVE_FUN();
+  const auto& rec = r.stores.store("key1").stored();
+  std::vector<std::string> keys;
+  for (auto it = rec.begin(); it != rec.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, std::vector<std::string>(kRecordKeys.begin(), kRecordKeys.end()));
+  EXPECT_EQ(rec["GME_TOPCOUNT"], 1);
+  EXPECT_EQ(rec["GME_ARRAY"], nlohmann::json::array({5}));
+  EXPECT_EQ(rec["OBJECTTAKE_ARR"][5], nlohmann::json::array({"", 1}));
+  EXPECT_EQ(rec["HIT_ID_ARR"][0], "");
+  EXPECT_GT(rec["Score"].get<int>(), 0);
+
+  RoomRig again;
+  again.stores.store("key1").write("x", 1);  // the stores of the next start of the app
+  for (auto it = rec.begin(); it != rec.end(); ++it)
+    again.stores.store("key1").write(it.key(), nlohmann::json(it.value()));
+  again.stores.store("key1").flush();
+  again.toGameScreen(1);
+  EXPECT_EQ(again.lvl("LOADBTN").currentFrame(), 2);
+  again.tapLevel("LOADBTN");
+  EXPECT_EQ(again.lvl("Clip1/m1").currentFrame(), 2) << "resumed inside the close-up";
+  EXPECT_TRUE(again.lvl("DownBtn").visible());
+  EXPECT_EQ(again.inventory(), std::vector<int>{5});
+  EXPECT_EQ(again.lvl("PAN_MC/CONT_MC/md5").position(), again.lvl("PAN_MC/CONT_MC/nn0").position());
+}
+
+struct BadRecord {
+  const char* key;
+  nlohmann::json value;
+  const char* why;
+};
+
+TEST(RoomSave, ARecordThatDoesNotFitIsRefusedKeptAsideAndTheGameGoesOn) {
+  for (const BadRecord& c : {
+           BadRecord{"GME_TOPCOUNT", 99, "\"GME_TOPCOUNT\" holds 99, outside 0 to 4"},
+           {"GME_FRAME", 17, "\"GME_FRAME\" holds 17, outside 2 to 3"},
+           {"GME_ARRAY", {3}, "\"GME_ARRAY\" holds item 3, which was never taken"},
+           {"GME_ARRAY", {5, 5}, "\"GME_ARRAY\" holds item 5 twice"},
+           {"HIT_ID_ARR", {"", 1}, "\"HIT_ID_ARR\" is not a table of 12 entries"},
+           {"Score", "lots", "\"Score\" holds \"lots\", not a whole number"},
+           {"GME_TOTAL", nullptr, "\"GME_TOTAL\" is missing"},
+       }) {
+    RoomRig r;
+    r.play();
+    r.tapLevel("Clip1/obj5_0");
+    r.wait(600);
+    r.room()->SAVE_FUN();
+    MemoryStore& key1 = r.stores.store("key1");
+    if (c.value.is_null())
+      key1.clear(), [&] {
+        RoomState s = r.st();
+        for (const char* k : kRecordKeys)
+          if (std::string(k) != c.key) key1.write(k, recordValue(s, k));
+      }();
+    else
+      key1.write(c.key, c.value);
+    key1.flush();
+    r.room()->CLIP_PLAY_FUN();
+    EXPECT_TRUE(r.f.log.contains(c.why)) << c.why;
+    EXPECT_TRUE(r.f.log.contains("kept in store \"key1-refused\"")) << c.why;
+    EXPECT_EQ(r.lvl("LOADBTN").currentFrame(), 1) << c.why;
+    EXPECT_EQ(key1.size(), 0u);
+    EXPECT_GT(r.stores.store("key1-refused").size(), 0u);
+    EXPECT_TRUE(r.st().GME_ARRAY.empty()) << "reset";
+  }
+}
+
+TEST(RoomTime, ScoreAndCountdownRunOnlyWhileNothingPausesThem) {
+  RoomRig r;
+  r.play();
+  r.wait(1000);
+  EXPECT_EQ(r.st().Score, 7);
+  EXPECT_EQ(r.lvl("Scoretxt").text(), "7");
+  EXPECT_EQ(r.st().TIMECNT, 479);
+  r.tapLevel("HOME_BTN");
+  r.wait(3000);
+  EXPECT_EQ(r.st().Score, 7);
+  r.tapLevel("HomeMc/hmeNoBtn");
+  r.st().TIMECNT = 1;
+  r.wait(1000);
+  EXPECT_EQ(r.st().TIMECNT, 480);
+  EXPECT_EQ(r.lvl("TimeTxt").text(), "480");
+  EXPECT_EQ(r.st().Score, 14);
+  r.events.emitDeactivate();
+  r.wait(2000);
+  EXPECT_EQ(r.st().Score, 14);
+}
+
+TEST(RoomNetwork, OfflineShowsThePopUpAfterASecondAndBackOnlineMakesANewBanner) {
+  RoomRig r;
+  r.play();
+  int created = r.adNet.count("banner.create");
+  r.net.set(false);
+  EXPECT_TRUE(r.s().gameInterPause);
+  EXPECT_FALSE(r.lvl("popUp").visible());
+  int score = r.st().Score;
+  r.wait(1000);
+  EXPECT_TRUE(r.lvl("popUp").visible());
+  EXPECT_EQ(r.st().Score, score);
+  r.net.set(true);
+  EXPECT_FALSE(r.lvl("popUp").visible());
+  EXPECT_FALSE(r.s().gameInterPause);
+  EXPECT_EQ(r.adNet.count("banner.create"), created + 1);
+  r.wait(1000);
+  EXPECT_GT(r.st().Score, score);
+}
+
+TEST(RoomHome, YesSavesLeavesForTheLevelSelectAndTheNextVisitOffersLoad) {
+  RoomRig r;
+  r.play();
+  r.tapLevel("HOME_BTN");
+  r.tapLevel("HomeMc/hmeYesBtn");
+  EXPECT_EQ(r.screen(), "a4");
+  EXPECT_FALSE(r.shell->levelFor(1));
+  EXPECT_GT(r.stores.store("key1").size(), 0u);
+  r.tap("Mc");
+  r.wait(3000);
+  EXPECT_EQ(r.lvl("LOADBTN").currentFrame(), 2);
+}
+
+TEST(RoomHint, TheHintOpensTheRoomsWalkthroughAlsoOffline) {
+  RoomRig r;
+  r.play();
+  r.net.set(false);
+  r.tapLevel("HINT_BTN");
+  EXPECT_TRUE(r.links.wasOpened("https://latchkey-game.example.org/walkthrough/room-1"));
+  EXPECT_FALSE(r.s().HINT_PRESSED);
+}
+
+TEST(RoomInnerWindow, PressingTheOwnerShowsItsStateAndCloseEmptiesTheWindow) {
+  RoomRig r;
+  r.play();
+  r.st().OBJECTTAKE_ARR[7] = 1;
+  r.st().GME_ARRAY = {7};
+  r.room()->OBJ_ARRANGE_FUN();
+  r.tapLevel("PAN_MC/CONT_MC/md7");
+  EXPECT_EQ(r.lvl("IN_WIN_PAN").currentLabel(), "a1");
+  EXPECT_TRUE(r.lvl("CloseBtn").visible());
+  r.tapLevel("IN_WIN_PAN/in_1/clickmc");
+  EXPECT_TRUE(r.st().flag(9));
+  r.wait(500);
+  EXPECT_EQ(r.lvl("IN_WIN_PAN/in_1").currentLabel(), "a3");
+  r.tapLevel("RightBtn");
+  EXPECT_FALSE(r.lvl("CloseBtn").visible()) << "a scene change hides the close button";
+  EXPECT_EQ(r.lvl("IN_WIN_PAN").currentLabel(), "a1") << "the state stays shown";
+  r.tapLevel("PAN_MC/CONT_MC/md7");
+  r.tapLevel("CloseBtn");
+  EXPECT_EQ(r.lvl("IN_WIN_PAN").currentLabel(), "empty");
+}
+
+}  // namespace
+}  // namespace latchkey::test
