@@ -7,9 +7,11 @@
 namespace latchkey {
 
 int runArtCheck(const std::string& dir, const std::vector<ArtRequirement>& requirements,
-                std::ostream& out) {
+                std::ostream& out, const std::vector<std::filesystem::path>& overlays) {
   try {
-    ArtLibrary library = ArtLibrary::fromFolder(dir);
+    std::vector<std::filesystem::path> dirs{dir};
+    dirs.insert(dirs.end(), overlays.begin(), overlays.end());
+    ArtLibrary library = ArtLibrary::fromFolders(dirs);
     std::vector<std::string> lines = library.faultLines();
     for (std::string& line : checkRequirements(library, requirements))
       lines.push_back(std::move(line));

@@ -56,12 +56,14 @@ ArtLibrary ArtLibrary::fromSources(const std::vector<ArtSource>& sources) {
   return lib;
 }
 
-ArtLibrary ArtLibrary::fromFiles(const std::vector<std::filesystem::path>& files) {
+ArtLibrary ArtLibrary::fromFiles(const std::vector<std::filesystem::path>& files,
+                                 std::size_t firstOverlay) {
   std::vector<ArtFault> unread;
   std::vector<ArtSource> sources;
   try {
-    for (const auto& f : files)
-      if (auto text = readText(f, unread)) sources.push_back({f.string(), std::move(*text)});
+    for (std::size_t i = 0; i < files.size(); ++i)
+      if (auto text = readText(files[i], unread))
+        sources.push_back({files[i].string(), std::move(*text), i >= firstOverlay});
   } catch (const std::exception& e) {
     unread.push_back(
         makeFault(FaultKind::Unreadable, "", "", "", std::string("reading stopped: ") + e.what()));
@@ -72,9 +74,12 @@ ArtLibrary ArtLibrary::fromFiles(const std::vector<std::filesystem::path>& files
   return lib;
 }
 
-ArtLibrary ArtLibrary::fromFolder(const std::filesystem::path& dir) {
+namespace {
+
+// The art files directly in `dir`, in name order; `problem` says why there are none.
+std::vector<std::filesystem::path> artFilesIn(const std::filesystem::path& dir,
+                                              std::string& problem) {
   std::vector<std::filesystem::path> files;
-  std::string problem;
   try {
     std::error_code ec;
     std::filesystem::directory_iterator it(dir, ec), end;
@@ -93,11 +98,28 @@ ArtLibrary ArtLibrary::fromFolder(const std::filesystem::path& dir) {
   }
   std::sort(files.begin(), files.end());
   if (problem.empty() && files.empty()) problem = "no art files (*.json) in folder";
-  ArtLibrary lib = fromFiles(files);
-  lib.location_ = dir.string();
-  if (!problem.empty())
-    lib.faults_.insert(lib.faults_.begin(),
-                       makeFault(FaultKind::Unreadable, dir.string(), "", dir.string(), problem));
+  return files;
+}
+
+}  // namespace
+
+ArtLibrary ArtLibrary::fromFolder(const std::filesystem::path& dir) { return fromFolders({dir}); }
+
+ArtLibrary ArtLibrary::fromFolders(const std::vector<std::filesystem::path>& dirs) {
+  std::vector<std::filesystem::path> files;
+  std::vector<ArtFault> problems;
+  std::size_t firstOverlay = SIZE_MAX;
+  for (std::size_t i = 0; i < dirs.size(); ++i) {
+    if (i == 1) firstOverlay = files.size();
+    std::string problem;
+    for (auto& f : artFilesIn(dirs[i], problem)) files.push_back(std::move(f));
+    if (!problem.empty())
+      problems.push_back(
+          makeFault(FaultKind::Unreadable, dirs[i].string(), "", dirs[i].string(), problem));
+  }
+  ArtLibrary lib = fromFiles(files, firstOverlay);
+  if (!dirs.empty()) lib.location_ = dirs.front().string();
+  lib.faults_.insert(lib.faults_.begin(), problems.begin(), problems.end());
   return lib;
 }
 
@@ -122,6 +144,10 @@ void ArtLibrary::load(const std::vector<ArtSource>& sources) {
     for (SymbolDraft& d : content.symbols) {
       const std::string& name = d.def->name;
       if (auto it = byName.find(name); it != byName.end()) {
+        if (source.overlay) {
+          drafts[it->second] = std::move(d);
+          continue;
+        }
         faults_.push_back(makeFault(FaultKind::DuplicateSymbol, source.file, name, name,
                                     "duplicate symbol " + inQuotes(name) + ": first defined in " +
                                         drafts[it->second].def->file));

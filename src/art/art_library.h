@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,7 +25,12 @@ class ArtLibrary {
 
   // Every *.json file directly in `dir`, in name order.
   static ArtLibrary fromFolder(const std::filesystem::path& dir);
-  static ArtLibrary fromFiles(const std::vector<std::filesystem::path>& files);
+  // The first folder, then each further one as an overlay: a symbol defined there replaces the
+  // one of that name from the folders before (a test room stands in for a game room this way).
+  static ArtLibrary fromFolders(const std::vector<std::filesystem::path>& dirs);
+  // Files from `firstOverlay` on are overlays.
+  static ArtLibrary fromFiles(const std::vector<std::filesystem::path>& files,
+                              std::size_t firstOverlay = SIZE_MAX);
   // Texts in memory; each file name anchors its picture paths as a file on disk would.
   static ArtLibrary fromSources(const std::vector<ArtSource>& sources);
 

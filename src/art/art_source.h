@@ -8,6 +8,8 @@ namespace latchkey {
 struct ArtSource {
   std::string file;
   std::string text;
+  // An overlay's symbols replace those of the same name from the files before it.
+  bool overlay = false;
 };
 
 }  // namespace latchkey

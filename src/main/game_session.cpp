@@ -6,11 +6,30 @@
 
 namespace latchkey {
 
+namespace {
+
+// The live room as a script sees it: its saved fields under their record keys, and the fields of
+// play that are not saved.
+nlohmann::json roomJson(Room& r) {
+  nlohmann::json out;
+  out["class"] = r.className();
+  for (const char* key : kRecordKeys) out[key] = recordValue(r.state(), key);
+  out["GME_IN_WIN_NUM"] = r.GME_IN_WIN_NUM;
+  out["GME_IN_WIN_PRESSED"] = r.GME_IN_WIN_PRESSED;
+  out["PAN_PRESSED"] = r.PAN_PRESSED;
+  return out;
+}
+
+}  // namespace
+
 std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
                                                 std::function<Platform(DebugLog&)> platform,
                                                 std::ostream& err) {
-  std::filesystem::path artDir = options.assets / "art";
-  ArtLibrary art = ArtLibrary::fromFolder(artDir);
+  std::vector<std::filesystem::path> artDirs{options.assets / "art"};
+  if (options.levels)
+    artDirs.insert(artDirs.end(), options.levels->artOverlays.begin(),
+                   options.levels->artOverlays.end());
+  ArtLibrary art = ArtLibrary::fromFolders(artDirs);
   if (!art.ok()) {
     for (const auto& line : art.faultLines()) err << line << "\n";
     return nullptr;
@@ -57,7 +76,16 @@ bool GameSession::mount(std::ostream& err) {
   }
   ShellServices services{
       stage_, log_, *platform_.sound, *platform_.links, events_, *platform_.system, ads_.get()};
-  shell_ = std::make_unique<MainClass>(services, root, LevelFactory{});
+  LevelFactory rooms;
+  if (options_.levels)
+    rooms = [this](int n, ClipRef clip, MainClass& shell) -> std::unique_ptr<LevelController> {
+      const LevelEntry* entry = options_.levels->find(n);
+      if (!entry) return nullptr;
+      RoomServices sv{*platform_.stores, *platform_.network, {}};
+      if (entry->puzzles) sv.puzzles = entry->puzzles();
+      return std::make_unique<Room>(entry->data, clip, shell, std::move(sv));
+    };
+  shell_ = std::make_unique<MainClass>(services, root, std::move(rooms));
   shell_->StageInit();
   return true;
 }
@@ -99,6 +127,12 @@ ClipRef GameSession::levelClip() {
   return shell_->root().find("StartGameMc/MainGameMc" + std::to_string(n));
 }
 
+Room* GameSession::room() {
+  if (!shell_) return nullptr;
+  int n = shell_->state().LEVEL_NUM;
+  return n >= 1 && n <= 3 ? dynamic_cast<Room*>(shell_->levelFor(n)) : nullptr;
+}
+
 nlohmann::json GameSession::dump() {
   nlohmann::json out;
   out["time"] = clock_.now();
@@ -107,6 +141,7 @@ nlohmann::json GameSession::dump() {
     out["shell"] = toJson(shell_->state());
   }
   out["level"] = nullptr;
+  if (Room* r = room()) out["level"] = roomJson(*r);
   out["ads"] = {{"banner", ads_->bannerShown()},
                 {"interstitial", ads_->interstitialShown()},
                 {"rewarded", ads_->rewardedShown()}};
@@ -116,9 +151,23 @@ nlohmann::json GameSession::dump() {
 std::optional<nlohmann::json> GameSession::state(std::string_view name) {
   if (!shell_) return std::nullopt;
   nlohmann::json s = toJson(shell_->state());
+  if (Room* r = room()) s.update(roomJson(*r));
   auto it = s.find(std::string(name));
   if (it == s.end()) return std::nullopt;
   return *it;
+}
+
+std::optional<int> GameSession::flag(int number) {
+  Room* r = room();
+  if (!r || number < 1 || number >= static_cast<int>(r->state().HIT_ID_ARR.size()))
+    return std::nullopt;
+  return r->state().flag(number) ? 1 : 0;
+}
+
+std::optional<std::vector<int>> GameSession::inventory() {
+  Room* r = room();
+  if (!r) return std::nullopt;
+  return r->state().GME_ARRAY;
 }
 
 bool GameSession::screenshot(const std::string& file, int width, int height) {

@@ -9,6 +9,8 @@
 
 #include "app/main_class.h"
 #include "art/art_library.h"
+#include "engine/level_catalog.h"
+#include "engine/room.h"
 #include "main/fixture_scene.h"
 #include "platform/app_events.h"
 #include "platform/forced_network.h"
@@ -33,6 +35,7 @@ struct SessionOptions {
   std::string logFile;
   std::string scene;  // show this art symbol with the fixture behaviour instead of the game
   bool headless = false;
+  const LevelCatalog* levels = nullptr;  // the rooms; none: the game screen stays empty
 };
 
 // The platform a session runs on: the window's real services or the headless doubles.
@@ -65,6 +68,8 @@ class GameSession {
   AppEvents& events() { return events_; }
   HouseAdNetwork& ads() { return *ads_; }
   MainClass* shell() { return shell_.get(); }
+  // The room being played, or null.
+  Room* room();
 
   // Pointer input: a full-screen advert or the banner takes what falls on it.
   void pointerDown(Point p);
@@ -79,6 +84,8 @@ class GameSession {
   ClipRef levelClip();
   nlohmann::json dump();
   std::optional<nlohmann::json> state(std::string_view name);
+  std::optional<int> flag(int number);
+  std::optional<std::vector<int>> inventory();
   bool screenshot(const std::string& file, int width = 800, int height = 480);
 
  private:

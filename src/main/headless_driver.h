@@ -29,8 +29,8 @@ class HeadlessDriver : public script::Driver {
     return s_.screenshot(file, width, height);
   }
   std::optional<nlohmann::json> state(std::string_view name) override { return s_.state(name); }
-  std::optional<int> flag(int) override { return std::nullopt; }
-  std::optional<std::vector<int>> inventory() override { return std::nullopt; }
+  std::optional<int> flag(int number) override { return s_.flag(number); }
+  std::optional<std::vector<int>> inventory() override { return s_.inventory(); }
   std::optional<std::size_t> storeSize(std::string_view name) override;
   bool opened(std::string_view url) const override { return links_.wasOpened(url); }
   std::optional<bool> adShown(std::string_view kind) const override;

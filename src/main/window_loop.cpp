@@ -78,8 +78,7 @@ int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int fram
       adsRevision = session.ads().screen().revision;
       session.renderer().markOverlayDirty();
     }
-    if (window->present(session.renderer(), session.stage()) && frames > 0 && --frames == 0)
-      break;
+    if (window->present(session.renderer(), session.stage()) && frames > 0 && --frames == 0) break;
     Millis next = session.clock().nextDue();
     Millis wait = next < 0 ? 16 : std::clamp<Millis>(next - session.clock().now(), 1, 16);
     SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));

@@ -335,5 +335,22 @@ TEST(ArtCheck, TheGoodFixtureIsClean) {
                            ": 1 file, 11 symbols, 0 requirements, 0 faults\n");
 }
 
+// A test room stands in for a game room: the overlay's symbol replaces the base's everywhere it
+// is used, and only overlays may do so.
+TEST(ArtOverlay, AnOverlaySymbolReplacesTheBaseOneWhereverItIsUsed) {
+  ArtSource base =
+      artFile("base.json", R"({"host": {"layers": [{"name": "room", "symbol": "room"}]},
+                                            "room": {}})");
+  ArtSource over = artFile("over.json", R"({"room": {"frames": 3}})");
+  over.overlay = true;
+  ArtLibrary lib = ArtLibrary::fromSources({base, over});
+  ASSERT_TRUE(lib.ok()) << lib.faultLines().front();
+  EXPECT_EQ(lib.symbol("room")->frames, 3);
+  EXPECT_EQ(lib.symbol("host")->layers.at(0).symbol->frames, 3);
+
+  over.overlay = false;
+  EXPECT_FALSE(ArtLibrary::fromSources({base, over}).ok());
+}
+
 }  // namespace
 }  // namespace latchkey
