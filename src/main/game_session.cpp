@@ -13,7 +13,9 @@ namespace {
 nlohmann::json roomJson(Room& r) {
   nlohmann::json out;
   out["class"] = r.className();
-  for (const char* key : kRecordKeys) out[key] = recordValue(r.state(), key);
+  nlohmann::json record = nlohmann::json::object();
+  for (const char* key : kRecordKeys) record[key] = recordValue(r.state(), key);
+  out["record"] = std::move(record);
   out["GME_IN_WIN_NUM"] = r.GME_IN_WIN_NUM;
   out["GME_IN_WIN_PRESSED"] = r.GME_IN_WIN_PRESSED;
   out["PAN_PRESSED"] = r.PAN_PRESSED;
@@ -151,7 +153,12 @@ nlohmann::json GameSession::dump() {
 std::optional<nlohmann::json> GameSession::state(std::string_view name) {
   if (!shell_) return std::nullopt;
   nlohmann::json s = toJson(shell_->state());
-  if (Room* r = room()) s.update(roomJson(*r));
+  if (Room* r = room()) {
+    nlohmann::json live = roomJson(*r);
+    s.update(live["record"]);
+    live.erase("record");
+    s.update(live);
+  }
   auto it = s.find(std::string(name));
   if (it == s.end()) return std::nullopt;
   return *it;

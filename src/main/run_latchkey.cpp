@@ -9,6 +9,7 @@
 
 #include "app/shell_art.h"
 #include "art/art_check.h"
+#include "engine/room_art.h"
 #include "main/game_session.h"
 #include "main/headless_driver.h"
 #include "main/platforms.h"
@@ -34,7 +35,12 @@ std::filesystem::path findAssets(const std::string& given, const char* argv0) {
   return LATCHKEY_SOURCE_ASSETS;
 }
 
-std::vector<ArtRequirement> allArtRequirements() { return shellArtRequirements(); }
+std::vector<ArtRequirement> allArtRequirements(const LevelCatalog& levels) {
+  std::vector<ArtRequirement> all = shellArtRequirements();
+  for (const auto& [n, entry] : levels.levels)
+    for (ArtRequirement& r : roomArtRequirements(entry.data)) all.push_back(std::move(r));
+  return all;
+}
 
 }  // namespace
 
@@ -75,7 +81,7 @@ int runLatchkey(int argc, char** argv, const LevelCatalog& levels) {
   o.assets = findAssets(assets, argv[0]);
   o.levels = &levels;
   if (checkArt)
-    return runArtCheck((o.assets / "art").string(), allArtRequirements(), std::cout,
+    return runArtCheck((o.assets / "art").string(), allArtRequirements(levels), std::cout,
                        levels.artOverlays);
   o.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
   if (!script.empty() && !o.headless) {

@@ -107,6 +107,13 @@ class Renderer::Painter {
     const SymbolDef* sym = c.symbol();
     if (!sym) return;
     cairo_matrix_t m = deviceOf(c);
+    if (sym->mask) {
+      cairo_save(cr_);
+      cairo_set_matrix(cr_, &m);
+      cairo_rectangle(cr_, sym->mask->x, sym->mask->y, sym->mask->w, sym->mask->h);
+      cairo_identity_matrix(cr_);
+      cairo_clip(cr_);
+    }
     int frame = c.currentFrame();
     bool firstText = true;
     for (const GraphicDef& g : sym->graphics) {
@@ -116,6 +123,7 @@ class Renderer::Painter {
       graphic(*sym, g, takesText ? c.text() : g.text, m, alpha * unit(g.alpha));
     }
     for (const ClipRef& child : c.children()) clip(child, alpha);
+    if (sym->mask) cairo_restore(cr_);
   }
 
   void graphic(const SymbolDef& sym, const GraphicDef& g, const std::string& text,

@@ -315,11 +315,12 @@ ClipHandle Stage::hit(ClipHandle h, Point p, const Affine& parent) const {
   const Node* n = get(h);
   if (!n || !n->visible || !n->pointerEnabled) return {};
   Affine m = parent * local(*n);
+  Point lp = m.inverted().apply(p);
+  if (n->symbol->mask && !n->symbol->mask->contains(lp)) return {};
   for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) {
     ClipHandle r = hit(*it, p, m);
     if (get(r)) return r;
   }
-  Point lp = m.inverted().apply(p);
   for (const auto& g : n->symbol->graphics)
     if (g.takesPointer() && g.shownOn(n->frame) && g.box.contains(lp)) return h;
   return {};

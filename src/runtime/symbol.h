@@ -76,6 +76,9 @@ struct SymbolDef {
   std::vector<std::pair<std::string, int>> labels;  // (label, frame), in timeline order
   std::vector<GraphicDef> graphics;
   std::vector<LayerDef> layers;  // bottom first
+  // Only what falls inside this box (own coordinates) is drawn or reached by the pointer: a
+  // scrolling panel shows one page of its content this way.
+  std::optional<Rect> mask;
 
   std::optional<int> frameOf(const std::string& label) const {
     for (const auto& [l, f] : labels)

@@ -19,6 +19,10 @@ class Sym {
     def_->name = std::move(name);
     def_->frames = frames;
   }
+  Sym& mask(Rect r) {
+    def_->mask = r;
+    return *this;
+  }
   Sym& label(std::string l, int frame) {
     def_->labels.emplace_back(std::move(l), frame);
     return *this;

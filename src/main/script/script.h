@@ -40,6 +40,7 @@ enum class CheckKind {
   Store,
   Opened,
   Ad,
+  Resumed,
   Quit
 };
 

@@ -160,6 +160,12 @@ std::string parseCheck(const Words& w, Check& c) {
     c.op = w[2];
     return "";
   }
+  if (k == "resumed") {
+    c.kind = CheckKind::Resumed;
+    if (n != 2) return "expected: resumed FILE (a dump written before)";
+    c.subject = w[1];
+    return "";
+  }
   if (k == "quit") {
     c.kind = CheckKind::Quit;
     return n == 1 ? "" : "quit takes nothing";

@@ -158,6 +158,26 @@ class Runner {
     return "";
   }
 
+  // The live room's save record against the one a dump of an earlier run wrote, key by key.
+  std::string compareResumed(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) return "cannot read " + quoted(file);
+    nlohmann::json before = nlohmann::json::parse(in, nullptr, false);
+    if (before.is_discarded() || !before.contains("level") || !before["level"].is_object() ||
+        !before["level"].contains("record"))
+      return quoted(file) + " is not a dump of a live room";
+    nlohmann::json now = d_.dump();
+    if (!now.contains("level") || !now["level"].is_object()) return "found no live level";
+    const nlohmann::json& was = before["level"]["record"];
+    const nlohmann::json& is = now["level"]["record"];
+    for (auto it = was.begin(); it != was.end(); ++it)
+      if (!is.contains(it.key()) || is[it.key()] != it.value())
+        return "found " + it.key() + " " +
+               (is.contains(it.key()) ? is[it.key()].dump() : "missing") + ", saved " +
+               it.value().dump();
+    return "";
+  }
+
   std::string compareState(const Check& k) {
     auto j = d_.state(k.subject);
     if (!j) return "found no field " + k.subject;
@@ -251,6 +271,8 @@ class Runner {
         }
         return "";
       }
+      case CheckKind::Resumed:
+        return compareResumed(k.subject);
       case CheckKind::Store: {
         auto size = d_.storeSize(k.subject);
         if (!size) return "found no store " + quoted(k.subject);
