@@ -117,8 +117,9 @@ std::optional<LayerDraft> parseLayer(const Json& entry, int index, const SymbolC
   const std::string& label = draft.label;
 
   static const std::vector<std::string_view> kLayerFields =
-      withMotion({"name", "symbol", "span", "keys"});
+      withMotion({"name", "symbol", "span", "keys", "visible"});
   onlyKnown(entry, r, kLayerFields);
+  if (auto visible = r.boolean(entry, "visible")) draft.def.visible = *visible;
 
   auto symbol = r.string(entry, "symbol", true);
   if (symbol && symbol->empty()) {

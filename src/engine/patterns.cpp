@@ -71,6 +71,12 @@ Step setFlag(int flag) {
   return s;
 }
 
+Step clearFlags(std::vector<int> flags) {
+  Step s = make(Step::Do::ClearFlags);
+  s.flags = std::move(flags);
+  return s;
+}
+
 Step twoUse(int item, std::vector<int> useFlags, int onceFlag) {
   Step s = make(Step::Do::TwoUse);
   s.items = {item};
@@ -160,6 +166,44 @@ ZoomStory setOf(int zoom, int done, std::vector<std::pair<int, int>> members,
   z.inner = {{"a1", {stopAtIf(done, "a3"), stop(), setPictures(members)}},
              {"a2", {lock()}},
              {"a3", {stop(), unlock(), offer(items)}}};
+  return z;
+}
+
+ZoomStory deeperPuzzle(int zoom, int done, std::vector<int> rewards, int clue) {
+  ZoomStory z;
+  z.zoom = zoom;
+  z.looks = {{{done}, {}, "a3"}};
+  z.lookItems = rewards;
+  LabelSteps solving{"a3", {lock(), setFlag(done), clearDeeper()}};
+  if (clue) solving.steps.push_back(splice({clue}));
+  z.inner = {{"a1", {stopAtIf(done, "a4"), stop(), armDeeper("a2")}},
+             {"a2", {stopAtIf(done, "a4"), stop(), face(zoom)}},
+             std::move(solving),
+             {"a4", {stop(), unlock(), offer(std::move(rewards))}}};
+  return z;
+}
+
+ZoomStory stagedTaps(int zoom, std::vector<int> stepFlags, int itemFlag,
+                     std::vector<std::pair<int, std::string>> looks) {
+  auto label = [](std::size_t k) { return "a" + std::to_string(k); };
+  ZoomStory z;
+  z.zoom = zoom;
+  for (auto& [flag, look] : looks) z.looks.push_back({{flag}, {}, look});
+  for (std::size_t s = 0; s < stepFlags.size(); ++s) {
+    std::size_t rest = 2 * s + 1;
+    int f = stepFlags[s];
+    LabelSteps resting{label(rest), {}};
+    if (s > 0) resting.steps.push_back(unlock());
+    resting.steps.push_back(stopAtIf(f, label(rest + 2)));
+    resting.steps.push_back(stop());
+    resting.steps.push_back(armTapPlay(f, label(rest + 1)));
+    z.inner.push_back(std::move(resting));
+    z.inner.push_back({label(rest + 1), {lock()}});
+  }
+  std::size_t wait = 2 * stepFlags.size() + 1;
+  z.inner.push_back({label(wait), {unlock(), stopAtIf(itemFlag, label(wait + 2)), stop()}});
+  z.inner.push_back({label(wait + 1), {lock()}});
+  z.inner.push_back({label(wait + 2), {stop(), unlock()}});
   return z;
 }
 

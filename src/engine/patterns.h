@@ -21,6 +21,7 @@ Step armDeeper(std::string face);
 Step offer(std::vector<int> items);
 Step setPictures(std::vector<std::pair<int, int>> itemAndFlag);
 Step setFlag(int flag);
+Step clearFlags(std::vector<int> flags);
 Step twoUse(int item, std::vector<int> useFlags, int onceFlag);
 Step autoClose(int onceFlag, bool unlock);
 Step splice(std::vector<int> items);
@@ -42,6 +43,16 @@ ZoomStory itemThenTap(int zoom, int F1, int F2);
 // A set of items placed one by one (each with its flag), completed by the last one (flag done).
 ZoomStory setOf(int zoom, int done, std::vector<std::pair<int, int>> members,
                 std::vector<int> offer);
+// A puzzle behind a deeper close-up: `clickmc` at "a1" opens the face "a2" (the puzzle `zoom`);
+// solved, the inner clip plays "a3" (input locked, `done` set, the clue taken away) on to "a4",
+// which offers the rewards.
+ZoomStory deeperPuzzle(int zoom, int done, std::vector<int> rewards, int clue = 0);
+// Buttons pressed one after the other: `clickmc` at "a1", "a3", "a5", … sets the step's flag and
+// plays the next label's animation; after the last button the close-up waits for an item (its row
+// sets `itemFlag`), and rests at the label after that. The scene look shows how far it has come:
+// `looks` pairs each step's flag with its look, the last step first.
+ZoomStory stagedTaps(int zoom, std::vector<int> stepFlags, int itemFlag,
+                     std::vector<std::pair<int, std::string>> looks);
 // A multi-use item's target: the resting label shows or removes the item's panel picture.
 ZoomStory withTwoUse(ZoomStory story, int item, std::vector<int> useFlags, int onceFlag);
 

@@ -37,6 +37,8 @@ class Room : public LevelController {
   const RoomState& state() const { return st_; }
   ClipRef levelClip() const { return clip_; }
   MainClass& shell() { return shell_; }
+  Scheduler& clock() { return clock_; }
+  Stage& stage() { return stage_; }
   std::string className() const { return level_.className; }
 
   // Lifecycle.

@@ -46,6 +46,10 @@ void RoomState::setFlag(int h) {
   if (h > 0 && h < static_cast<int>(HIT_ID_ARR.size())) HIT_ID_ARR[static_cast<std::size_t>(h)] = 1;
 }
 
+void RoomState::clearFlag(int h) {
+  if (h > 0 && h < static_cast<int>(HIT_ID_ARR.size())) HIT_ID_ARR[static_cast<std::size_t>(h)] = 0;
+}
+
 bool RoomState::taken(int item) const {
   return item > 0 && item < static_cast<int>(OBJECTTAKE_ARR.size()) &&
          OBJECTTAKE_ARR[static_cast<std::size_t>(item)] == 1;

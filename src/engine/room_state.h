@@ -39,6 +39,7 @@ struct RoomState {
 
   bool flag(int h) const;  // a flag beyond the table counts as not set
   void setFlag(int h);
+  void clearFlag(int h);
   bool taken(int item) const;
   bool holds(int item) const;
 };

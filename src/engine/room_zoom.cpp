@@ -95,6 +95,7 @@ void Room::Z_CLIP_FUN_1(int n) {
     const DoorParams& d = *story.door;
     v.gotoAndStop("a1");
     ClipRef look = v.child("m" + std::to_string(n) + "_2");
+    if (d.completionFlag && st_.flag(d.completionFlag)) st_.setFlag(d.unlockFlag);
     if (st_.flag(d.unlockFlag)) {
       look.gotoAndStop("a2");
       ClipRef door = look.child("door");

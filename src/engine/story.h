@@ -25,6 +25,7 @@ struct Step {
     Offer,        // lay out `items` for pick-up
     SetPictures,  // show each placed item s_<k> exactly when its flag is set: pairs (k, flag)
     SetFlag,      // set `flag`
+    ClearFlags,   // set each of `flags` back to 0
     TwoUse,       // multi-use item bookkeeping: `items` = {item}, `flags` = its use flags,
                   // `flag` = this target's once flag
     AutoClose,    // when `flag` (the once flag) is 0: 120 ms later set it, unlock input when
@@ -65,6 +66,9 @@ struct DoorParams {
   int openedFlag = 0;  // set when the door starts to swing
   std::string reshow;  // where `door` stops when it is shown already opened
   int handleFlag = 0;  // level 1: the fitted handle shows in the locked look when set
+  // The flag of the view's completion rule. Where it is set apart from the unlock flag, a game
+  // saved between the two would find the door shut for good; seeing it set unlocks the door.
+  int completionFlag = 0;
 };
 
 // One zoom view of a room: its closed looks and the story of its inner clip (a close-up), or, for

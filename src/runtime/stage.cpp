@@ -155,6 +155,7 @@ void Stage::updateChildren(ClipHandle h) {
     n = get(h);  // slots may have grown; the node itself does not move
     Node* cn = get(c);
     cn->parent = h;
+    cn->visible = l.visible;
     n->children.insert(n->children.begin() + static_cast<std::ptrdiff_t>(insertAt), c);
   }
   for (ClipHandle c : n->children) {

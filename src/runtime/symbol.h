@@ -35,6 +35,7 @@ struct LayerDef {
   int first = 1;
   int last = 1;
   std::vector<Keyframe> keys;  // sorted by frame, at least one, the first at `first`
+  bool visible = true;         // false: created hidden, for code to show
 };
 
 enum class HAlign { Left, Centre, Right };

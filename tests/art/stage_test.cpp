@@ -85,5 +85,25 @@ TEST(ArtOnStage, ABrokenCycleInstantiatesFinitely) {
   EXPECT_EQ(stage.liveClips(), 3u);
 }
 
+// A mark drawn into a close-up stays hidden until code shows it, each time its span begins.
+TEST(ArtLayers, AHiddenLayerIsCreatedHiddenOnEveryEntryToItsSpan) {
+  ArtLibrary lib = test::loadSymbols(R"({
+    "mark": {"graphics": [{"area": "tap", "box": [0, 0, 10, 10]}]},
+    "face": {"frames": 2, "layers": [{"name": "tick", "symbol": "mark", "span": 2, "visible": false}]}})");
+  ASSERT_TRUE(lib.ok()) << lib.faultLines().front();
+  Scheduler clock;
+  DebugLog log;
+  Stage stage{clock, log};
+  ClipRef face = stage.create(lib.symbol("face"), "face");
+  stage.setRoot(face);
+  face.gotoAndStop(2);
+  ASSERT_TRUE(face.child("tick"));
+  EXPECT_FALSE(face.child("tick").visible());
+  face.child("tick").setVisible(true);
+  face.gotoAndStop(1);
+  face.gotoAndStop(2);
+  EXPECT_FALSE(face.child("tick").visible());
+}
+
 }  // namespace
 }  // namespace latchkey
