@@ -30,16 +30,21 @@ struct Crowd {
     actor->name = "actor";
     actor->frames = 24;
     actor->graphics.push_back(picture({0, 0, 20, 20}));
-    actor->layers.push_back(
-        LayerDef{"spark", leaf, 1, 12, {Keyframe{1, 0, 0}, Keyframe{12, 10, 10}}});
+    LayerDef spark;
+    spark.name = "spark";
+    spark.symbol = leaf;
+    spark.last = 12;
+    spark.keys = {Keyframe{1, 0, 0}, Keyframe{12, 10, 10}};
+    actor->layers.push_back(spark);
     auto root = std::make_shared<SymbolDef>();
     root->name = "root";
-    for (int i = 0; i < count; ++i)
-      root->layers.push_back(LayerDef{"a" + std::to_string(i),
-                                      actor,
-                                      1,
-                                      1,
-                                      {Keyframe{1, double(i % 40) * 20, double(i / 40) * 18}}});
+    for (int i = 0; i < count; ++i) {
+      LayerDef l;
+      l.name = "a" + std::to_string(i);
+      l.symbol = actor;
+      l.keys = {Keyframe{1, double(i % 40) * 20, double(i / 40) * 18}};
+      root->layers.push_back(std::move(l));
+    }
     ClipRef r = stage.create(root, "root");
     stage.setRoot(r);
     for (ClipRef c : r.children())

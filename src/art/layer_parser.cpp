@@ -117,9 +117,10 @@ std::optional<LayerDraft> parseLayer(const Json& entry, int index, const SymbolC
   const std::string& label = draft.label;
 
   static const std::vector<std::string_view> kLayerFields =
-      withMotion({"name", "symbol", "span", "keys", "visible"});
+      withMotion({"name", "symbol", "span", "keys", "visible", "mask"});
   onlyKnown(entry, r, kLayerFields);
   if (auto visible = r.boolean(entry, "visible")) draft.def.visible = *visible;
+  if (entry.contains("mask")) draft.def.mask = r.box(entry, "mask", false);
 
   auto symbol = r.string(entry, "symbol", true);
   if (symbol && symbol->empty()) {

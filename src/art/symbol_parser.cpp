@@ -94,8 +94,7 @@ SymbolDraft parseSymbol(const std::string& name, const Json& body, FaultSink& si
     r.fault(FaultKind::BadField, name, "bad symbol: expected an object {...}");
     return draft;
   }
-  r.onlyKnown(body, {"frames", "labels", "graphics", "layers", "mask"});
-  if (body.contains("mask")) def.mask = r.box(body, "mask", false);
+  r.onlyKnown(body, {"frames", "labels", "graphics", "layers"});
   if (body.contains("frames")) {
     auto frames = r.integer(body, "frames", 1, kMaxFrames);
     ctx.framesKnown = frames.has_value();

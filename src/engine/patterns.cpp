@@ -207,6 +207,29 @@ ZoomStory stagedTaps(int zoom, std::vector<int> stepFlags, int itemFlag,
   return z;
 }
 
+ZoomStory doorByItem(int zoom, int dropFlag, int unlockFlag, int onceFlag, int openedFlag,
+                     std::string reshow, bool unlockInput) {
+  ZoomStory z;
+  z.zoom = zoom;
+  z.inner = {{"a1", {stopAtIf(dropFlag, "a3"), stop()}},
+             {"a2", {lock()}},
+             {"a3", {stop(), autoClose(onceFlag, unlockInput)}}};
+  z.door = DoorParams{unlockFlag, openedFlag, std::move(reshow), 0, dropFlag};
+  return z;
+}
+
+ZoomStory doorWithHandle(int zoom, int handle, int turned, int unlockFlag, int opened) {
+  ZoomStory z;
+  z.zoom = zoom;
+  z.inner = {{"a1", {stopAtIf(handle, "a3"), stop()}},
+             {"a2", {lock()}},
+             {"a3", {unlock(), stopAtIf(turned, "a5"), stop(), armTapPlay(turned, "a4")}},
+             {"a4", {lock()}},
+             {"a5", {stop(), autoClose(unlockFlag, false)}}};
+  z.door = DoorParams{unlockFlag, opened, "a4", handle, turned};
+  return z;
+}
+
 ZoomStory withTwoUse(ZoomStory story, int item, std::vector<int> useFlags, int onceFlag) {
   auto& rest = story.inner.back().steps;
   // The bookkeeping comes before the offer, with input already unlocked.

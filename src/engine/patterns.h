@@ -53,6 +53,14 @@ ZoomStory deeperPuzzle(int zoom, int done, std::vector<int> rewards, int clue = 
 // `looks` pairs each step's flag with its look, the last step first.
 ZoomStory stagedTaps(int zoom, std::vector<int> stepFlags, int itemFlag,
                      std::vector<std::pair<int, std::string>> looks);
+// A door unlocked by an item: its drop sets `dropFlag` and plays the lock open; 120 ms after, the
+// close-up closes by itself (setting `onceFlag`, which may be the unlock flag itself) and the door
+// swings once `unlockFlag` is set.
+ZoomStory doorByItem(int zoom, int dropFlag, int unlockFlag, int onceFlag, int openedFlag,
+                     std::string reshow, bool unlockInput);
+// A door whose handle is an item (flag `handle`), then turned by a tap (flag `turned`); the
+// close-up closes by itself as it unlocks (flag `unlockFlag`).
+ZoomStory doorWithHandle(int zoom, int handle, int turned, int unlockFlag, int opened);
 // A multi-use item's target: the resting label shows or removes the item's panel picture.
 ZoomStory withTwoUse(ZoomStory story, int item, std::vector<int> useFlags, int onceFlag);
 

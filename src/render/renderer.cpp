@@ -107,13 +107,6 @@ class Renderer::Painter {
     const SymbolDef* sym = c.symbol();
     if (!sym) return;
     cairo_matrix_t m = deviceOf(c);
-    if (sym->mask) {
-      cairo_save(cr_);
-      cairo_set_matrix(cr_, &m);
-      cairo_rectangle(cr_, sym->mask->x, sym->mask->y, sym->mask->w, sym->mask->h);
-      cairo_identity_matrix(cr_);
-      cairo_clip(cr_);
-    }
     int frame = c.currentFrame();
     bool firstText = true;
     for (const GraphicDef& g : sym->graphics) {
@@ -122,8 +115,28 @@ class Renderer::Painter {
       if (!g.shownOn(frame)) continue;
       graphic(*sym, g, takesText ? c.text() : g.text, m, alpha * unit(g.alpha));
     }
-    for (const ClipRef& child : c.children()) clip(child, alpha);
-    if (sym->mask) cairo_restore(cr_);
+    for (const ClipRef& child : c.children()) {
+      const std::optional<Rect>* mask = maskOf(*sym, child);
+      if (!mask) {
+        clip(child, alpha);
+        continue;
+      }
+      cairo_save(cr_);
+      cairo_set_matrix(cr_, &m);
+      cairo_rectangle(cr_, (*mask)->x, (*mask)->y, (*mask)->w, (*mask)->h);
+      cairo_identity_matrix(cr_);
+      cairo_clip(cr_);
+      clip(child, alpha);
+      cairo_restore(cr_);
+    }
+  }
+
+  // The mask of the layer that made `child`, or null.
+  static const std::optional<Rect>* maskOf(const SymbolDef& parent, const ClipRef& child) {
+    int layer = child.layerIndex();
+    if (layer < 0 || layer >= static_cast<int>(parent.layers.size())) return nullptr;
+    const auto& mask = parent.layers[static_cast<std::size_t>(layer)].mask;
+    return mask ? &mask : nullptr;
   }
 
   void graphic(const SymbolDef& sym, const GraphicDef& g, const std::string& text,

@@ -58,6 +58,11 @@ std::vector<ClipRef> ClipRef::children() const {
   return out;
 }
 
+int ClipRef::layerIndex() const {
+  auto* n = node();
+  return n ? n->layer : -1;
+}
+
 int ClipRef::numChildren() const {
   auto* n = node();
   if (!n) return 0;

@@ -46,7 +46,8 @@ class ClipRef {
   ClipRef find(std::string_view slashPath) const;  // a/b/c below this clip
   std::vector<ClipRef> children() const;
   int numChildren() const;
-  bool inTree() const;  // attached, through its ancestors, to the stage's root
+  int layerIndex() const;  // the parent's layer that placed it; -1 when placed by code
+  bool inTree() const;     // attached, through its ancestors, to the stage's root
 
   // Timeline.
   int currentFrame() const;

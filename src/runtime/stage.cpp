@@ -317,8 +317,12 @@ ClipHandle Stage::hit(ClipHandle h, Point p, const Affine& parent) const {
   if (!n || !n->visible || !n->pointerEnabled) return {};
   Affine m = parent * local(*n);
   Point lp = m.inverted().apply(p);
-  if (n->symbol->mask && !n->symbol->mask->contains(lp)) return {};
   for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) {
+    const Node* cn = get(*it);
+    if (cn && cn->layer >= 0) {
+      const auto& mask = n->symbol->layers[static_cast<std::size_t>(cn->layer)].mask;
+      if (mask && !mask->contains(lp)) continue;
+    }
     ClipHandle r = hit(*it, p, m);
     if (get(r)) return r;
   }

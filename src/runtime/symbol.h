@@ -36,6 +36,9 @@ struct LayerDef {
   int last = 1;
   std::vector<Keyframe> keys;  // sorted by frame, at least one, the first at `first`
   bool visible = true;         // false: created hidden, for code to show
+  // Only what of the child falls inside this box (the parent's coordinates) is drawn or reached
+  // by the pointer: a scrolling panel shows one page of its content this way.
+  std::optional<Rect> mask;
 };
 
 enum class HAlign { Left, Centre, Right };
@@ -77,9 +80,6 @@ struct SymbolDef {
   std::vector<std::pair<std::string, int>> labels;  // (label, frame), in timeline order
   std::vector<GraphicDef> graphics;
   std::vector<LayerDef> layers;  // bottom first
-  // Only what falls inside this box (own coordinates) is drawn or reached by the pointer: a
-  // scrolling panel shows one page of its content this way.
-  std::optional<Rect> mask;
 
   std::optional<int> frameOf(const std::string& label) const {
     for (const auto& [l, f] : labels)

@@ -86,15 +86,17 @@ TEST(Input, HitTestRespectsStackingVisibilityAndThePointerSwitch) {
 TEST(Input, AMaskKeepsThePointerFromWhatItLeavesOut) {
   StageFixture f;
   SymbolPtr item = Sym("item").box({0, 0, 20, 20}, GraphicKind::TapArea);
-  ClipRef root = f.mount(Sym("root")
-                             .box({0, 0, 400, 400}, GraphicKind::TapArea)
-                             .child("pan",
-                                    Sym("pan")
-                                        .mask({0, 0, 100, 100})
-                                        .child("cont", Sym("cont")
-                                                           .child("in", item, 1, 1, 10, 10)
-                                                           .child("out", item, 1, 1, 10, 150)),
-                                    1, 1, 50, 50));
+  ClipRef root = f.mount(
+      Sym("root")
+          .box({0, 0, 400, 400}, GraphicKind::TapArea)
+          .child(
+              "pan",
+              Sym("pan")
+                  .child(
+                      "cont",
+                      Sym("cont").child("in", item, 1, 1, 10, 10).child("out", item, 1, 1, 10, 150))
+                  .mask({0, 0, 100, 100}),
+              1, 1, 50, 50));
   EXPECT_EQ(f.stage.hitTest({65, 65}).name(), "in");
   EXPECT_EQ(f.stage.hitTest({65, 205}).name(), "root") << "below the mask";
   root.find("pan/cont").setPosition(0, -140);

@@ -19,8 +19,9 @@ class Sym {
     def_->name = std::move(name);
     def_->frames = frames;
   }
+  // Masks the layer added last.
   Sym& mask(Rect r) {
-    def_->mask = r;
+    def_->layers.back().mask = r;
     return *this;
   }
   Sym& label(std::string l, int frame) {
