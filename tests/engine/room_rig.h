@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ namespace latchkey::test {
 //     m4 a set of items 1 and 4 (flags 5, 6, done 7, offers 2); m5 a two-use target of item 6
 //     with m3... (see the data below).
 // Items 1..7; item 7 owns inner-window state 1 (tap to open, flag 9, holds nothing it uses up).
-inline SymbolPtr roomLevelSymbol() {
+// With `door`, scene a2 also holds a door, zoom view 5, opened with item 8.
+inline SymbolPtr roomLevelSymbol(bool door = false) {
   SymbolPtr sq = Sym("sq").box({-20, -20, 40, 40});
   SymbolPtr tap = Sym("tap").box({-20, -20, 40, 40}, GraphicKind::TapArea);
   SymbolPtr drop = Sym("drop").box({-100, -100, 200, 200}, GraphicKind::DropArea);
@@ -50,19 +52,34 @@ inline SymbolPtr roomLevelSymbol() {
                         .child("m1", zoom(1, inner("m1_1", {"obj3_0"}), {"obj3_0"}), 1, 1, 100, 100)
                         .child("m2", zoom(2, inner("m2_1", {"obj1_0", "obj4_0"})), 1, 1, 250, 100)
                         .child("obj5_0", sq, 1, 1, 400, 300);
-  SymbolPtr clip2 = Sym("Clip2")
-                        .box({0, 40, 690, 390})
-                        .child("m3", zoom(3, inner("m3_1", {"obj6_0"})), 1, 1, 100, 100)
-                        .child("m4", zoom(4, inner("m4_1", {"obj2_0"}, true)), 1, 1, 250, 100);
+  Sym clip2Sym = Sym("Clip2")
+                     .box({0, 40, 690, 390})
+                     .child("m3", zoom(3, inner("m3_1", {"obj6_0"})), 1, 1, 100, 100)
+                     .child("m4", zoom(4, inner("m4_1", {"obj2_0"}, true)), 1, 1, 250, 100);
+  if (door) {
+    SymbolPtr swing = Sym("door", 30).label("a1", 1).label("a2", 2).label("a3", 24).label("a4", 30);
+    SymbolPtr look = Sym("m5_2", 2)
+                         .label("a1", 1)
+                         .label("a2", 2)
+                         .child("handle", sq, 1, 1, 10, 10)
+                         .child("door", swing, 2, 2);
+    Sym m5("m5", 2);
+    m5.label("a1", 1).label("a2", 2).box({0, 0, 60, 60}, GraphicKind::TapArea, 1, 1);
+    m5.child("m5_2", look, 1, 1).child("m5_1", inner("m5_1", {}), 2, 2, -400, -60);
+    clip2Sym.child("m5", m5, 1, 1, 400, 100);
+  }
+  SymbolPtr clip2 = clip2Sym;
   Sym cont("cont");
   // The slots lie under the items; only their positions count.
-  for (int k = 0; k < 7; ++k) cont.child("nn" + std::to_string(k), sq, 1, 1, 35, 55 + 69 * k);
-  for (int n = 1; n <= 7; ++n) cont.child("md" + std::to_string(n), sq, 1, 1, 35, 1000 + 70 * n);
+  const int items = door ? 8 : 7;
+  for (int k = 0; k < items; ++k) cont.child("nn" + std::to_string(k), sq, 1, 1, 35, 95 + 69 * k);
+  for (int n = 1; n <= items; ++n)
+    cont.child("md" + std::to_string(n), sq, 1, 1, 35, 1000 + 70 * n);
   SymbolPtr pan = Sym("pan")
                       .child("Up_Arr", sq, 1, 1, 50, 20)
                       .child("Down_Arr", sq, 1, 1, 50, 460)
-                      .child("CONT_MC", cont, 1, 1, 0, 40);
-  SymbolPtr called = Sym("called", 7).box({-28, -28, 56, 56});
+                      .child("CONT_MC", cont, 1, 1, 0, 0);
+  SymbolPtr called = Sym("called", items).box({-28, -28, 56, 56});
   SymbolPtr inState = Sym("in_1", 10)
                           .label("a1", 1)
                           .label("a2", 2)
@@ -142,13 +159,30 @@ inline LevelData roomLevelData() {
   return d;
 }
 
+// The room with its door, zoom view 5 in scene a2, which `story` tells; item 8 dropped on it
+// sets `dropFlag`, and `completionFlag` shuts the view.
+inline LevelData roomWithDoor(ZoomStory story, int dropFlag, int completionFlag) {
+  LevelData d = roomLevelData();
+  d.items = 8;
+  d.zooms = 5;
+  d.flags = 30;
+  d.scenes[2] = {"a2", "Clip2", 3, 5, {3, 4, 5}, {}};
+  d.rows.push_back(ItemRow{UseKind::Zoom, {{dropFlag, 5, "a1", 0, 0}}, 0, {}});
+  d.completion.push_back({{false, completionFlag}});
+  d.completeStart.push_back(0);
+  d.zoomStories.push_back(std::move(story));
+  return d;
+}
+
 // The shell rig with the room as level 1.
 struct RoomRig : ShellRig {
   LevelData data = roomLevelData();
   MemoryStoreService stores;
   ForcedNetwork net{true};
 
-  RoomRig() : ShellRig(RigTimings{}, true, roomLevelSymbol()) {
+  explicit RoomRig(std::optional<LevelData> level = std::nullopt)
+      : ShellRig(RigTimings{}, true, roomLevelSymbol(level.has_value())) {
+    if (level) data = std::move(*level);
     levelFactory = [this](int, ClipRef clip, MainClass& sh) -> std::unique_ptr<LevelController> {
       return std::make_unique<Room>(data, clip, sh, RoomServices{stores, net, {}});
     };
