@@ -106,6 +106,12 @@ Step face(int puzzle) {
   return s;
 }
 
+Step openShut(int zoom) {
+  Step s = make(Step::Do::OpenShut);
+  s.flag = zoom;
+  return s;
+}
+
 ZoomStory standard(int zoom, int F, std::vector<int> items) {
   ZoomStory z;
   z.zoom = zoom;

@@ -27,6 +27,7 @@ Step autoClose(int onceFlag, bool unlock);
 Step splice(std::vector<int> items);
 Step clearDeeper();
 Step face(int puzzle);
+Step openShut(int zoom);
 
 // The close-up patterns. F is the view's main flag; `offer` the items its resting label lays out.
 

@@ -88,6 +88,16 @@ void Room::runSteps(ClipRef clip, const LabelSteps& label) {
       case Step::Do::ClearDeeper:
         DOWN_CLIP = {};
         break;
+      case Step::Do::OpenShut: {
+        if (s.flag < 1 || s.flag >= static_cast<int>(st_.COMPLETE_ARR.size())) break;
+        // Arming re-runs the view's completion check, so a view finished since stays shut.
+        st_.COMPLETE_ARR[static_cast<std::size_t>(s.flag)] = 0;
+        int k = st_.GME_FRAME - 1;
+        if (k < 1 || k > level_.sceneCount()) break;
+        const SceneDef& scene = level_.scenes[static_cast<std::size_t>(k)];
+        ZOOM_CALL_FUN(sceneClip(k), scene.first, scene.last);
+        break;
+      }
       case Step::Do::Face: {
         auto it = sv_.puzzles.find(s.puzzle);
         if (it != sv_.puzzles.end())

@@ -119,6 +119,9 @@ void Room::Z_CLIP_FUN_1(int n) {
     }
   }
   v.gotoAndStop("a1");
+  // Copies of what was taken already must not linger in the closed look either.
+  for (int k : story.lookItems)
+    if (st_.taken(k)) v.child("obj" + std::to_string(k) + "_0").setVisible(false);
   for (auto [k, f] : story.lookSetPictures)
     v.child("s_" + std::to_string(k)).setVisible(st_.flag(f));
 }

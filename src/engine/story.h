@@ -33,6 +33,7 @@ struct Step {
     Splice,       // remove `items` from the inventory
     ClearDeeper,  // the Down arrow closes the view again
     Face,         // hand the clip to the puzzle `puzzle` (its face is this label)
+    OpenShut,     // the zoom view `flag`, shut from the start, may be opened from now on
   };
   Do what = Do::Stop;
   int flag = 0;
