@@ -38,37 +38,16 @@ void RasterCache::paintVector(cairo_t* cr, const cairo_matrix_t& toDevice, doubl
   cairo_paint_with_alpha(cr, alpha);
 }
 
-void RasterCache::paint(cairo_t* cr, const cairo_matrix_t& m, const Rect& area,
-                        const std::string& key, double alpha, const PaintFn& content,
-                        const Rect& clip) {
-  // A clip scaled to nothing shows nothing; cairo must not see its matrix, which would leave the
-  // whole frame's context in an error state.
-  if (area.empty() || alpha <= 0 || !drawable(m)) return;
-  Affine toDevice{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
-  Rect device = toDevice.map(area);
-  if (!device.intersects(clip)) return;
-  bool axisAligned = std::abs(m.xy) < kAxisEpsilon && std::abs(m.yx) < kAxisEpsilon;
-  // Snap to whole pixels so that a blit copies pixels one to one.
-  long x0 = std::lround(device.x), y0 = std::lround(device.y);
-  long x1 = std::lround(device.right()), y1 = std::lround(device.bottom());
-  long w = x1 - x0, h = y1 - y0;
-  if (!axisAligned || w <= 0 || h <= 0 || double(w) * double(h) > kMaxPixels) {
-    paintVector(cr, m, alpha, content);
-    return;
-  }
-  bool flipX = m.xx < 0, flipY = m.yy < 0;
+cairo_surface_t* RasterCache::raster(const std::string& key, const Rect& area, long w, long h,
+                                     bool flipX, bool flipY, const PaintFn& content) {
   std::string full = key;
   full += '|';
   full += std::to_string(area.w) + 'x' + std::to_string(area.h) + '@' + std::to_string(w) + 'x' +
           std::to_string(h) + (flipX ? "-" : "+") + (flipY ? "-" : "+");
-
   auto it = entries_.find(full);
   if (it == entries_.end()) {
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h)));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-      paintVector(cr, m, alpha, content);
-      return;
-    }
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     {
       CairoPtr rc(cairo_create(surface.get()));
       // area -> [0, w] x [0, h], mirrored where the target mirrors it.
@@ -87,11 +66,69 @@ void RasterCache::paint(cairo_t* cr, const cairo_matrix_t& m, const Rect& area,
     it = entries_.emplace(std::move(full), std::move(e)).first;
   }
   it->second.used = frame_;
+  return it->second.surface.get();
+}
 
+void RasterCache::paint(cairo_t* cr, const cairo_matrix_t& m, const Rect& area,
+                        const std::string& key, double alpha, const PaintFn& content,
+                        const Rect& clip) {
+  // A clip scaled to nothing shows nothing; cairo must not see its matrix, which would leave the
+  // whole frame's context in an error state.
+  if (area.empty() || alpha <= 0 || !drawable(m)) return;
+  Affine toDevice{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+  Rect device = toDevice.map(area);
+  if (!device.intersects(clip)) return;
+  bool axisAligned = std::abs(m.xy) < kAxisEpsilon && std::abs(m.yx) < kAxisEpsilon;
+  if (!axisAligned) {
+    paintTurned(cr, m, area, key, alpha, content);
+    return;
+  }
+  // Snap to whole pixels so that a blit copies pixels one to one.
+  long x0 = std::lround(device.x), y0 = std::lround(device.y);
+  long x1 = std::lround(device.right()), y1 = std::lround(device.bottom());
+  long w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0 || double(w) * double(h) > kMaxPixels) {
+    paintVector(cr, m, alpha, content);
+    return;
+  }
+  cairo_surface_t* surface = raster(key, area, w, h, m.xx < 0, m.yy < 0, content);
+  if (!surface) {
+    paintVector(cr, m, alpha, content);
+    return;
+  }
   CairoSave saved(cr);
   cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, it->second.surface.get(), double(x0), double(y0));
+  cairo_set_source_surface(cr, surface, double(x0), double(y0));
   cairo_rectangle(cr, double(x0), double(y0), double(w), double(h));
+  if (alpha >= 1) {
+    cairo_fill(cr);
+  } else {
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha);
+  }
+}
+
+// A turned picture is rastered upright at the size it has on screen, then painted through the
+// turn: SVG renderers do not all cope with a rotated target, and the raster is kept besides.
+void RasterCache::paintTurned(cairo_t* cr, const cairo_matrix_t& m, const Rect& area,
+                              const std::string& key, double alpha, const PaintFn& content) {
+  long w = std::lround(std::ceil(area.w * std::hypot(m.xx, m.yx)));
+  long h = std::lround(std::ceil(area.h * std::hypot(m.xy, m.yy)));
+  cairo_surface_t* surface = nullptr;
+  if (w > 0 && h > 0 && double(w) * double(h) <= kMaxPixels)
+    surface = raster(key, area, w, h, false, false, content);
+  if (!surface) {
+    paintVector(cr, m, alpha, content);
+    return;
+  }
+  CairoSave saved(cr);
+  cairo_identity_matrix(cr);
+  cairo_transform(cr, &m);
+  cairo_translate(cr, area.x, area.y);
+  cairo_scale(cr, area.w / double(w), area.h / double(h));
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_rectangle(cr, 0, 0, double(w), double(h));
   if (alpha >= 1) {
     cairo_fill(cr);
   } else {

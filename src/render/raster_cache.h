@@ -46,6 +46,12 @@ class RasterCache {
     std::uint64_t used = 0;
   };
 
+  // The kept raster of `key` for `area` at w x h pixels, made on first use; null when cairo
+  // cannot make one.
+  cairo_surface_t* raster(const std::string& key, const Rect& area, long w, long h, bool flipX,
+                          bool flipY, const PaintFn& content);
+  void paintTurned(cairo_t* cr, const cairo_matrix_t& m, const Rect& area, const std::string& key,
+                   double alpha, const PaintFn& content);
   static void paintVector(cairo_t* cr, const cairo_matrix_t& toDevice, double alpha,
                           const PaintFn& content);
 

@@ -147,6 +147,16 @@ const TreeCase kTreeCases[] = {
      nullptr,
      {350, 150},
      kRed},
+    {"rotation_off_the_axes",  // the middle of the square, turned 30 degrees about its corner
+     [] { return Sym().child("a", square(), {.x = 400, .y = 100, .rotation = 30}); },
+     nullptr,
+     {418, 168},
+     kRed},
+    {"turned_picture_with_a_filter",  // drawn, not replaced by the placeholder
+     [] { return Sym().child("a", square("shadowed.svg"), {.x = 400, .y = 100, .rotation = 60}); },
+     nullptr,
+     {400 + 50 * 0.5 - 50 * 0.866, 100 + 50 * 0.866 + 50 * 0.5},
+     kRed},
     {"rotation_leaves_unrotated_place",
      [] { return Sym().child("a", square(), {.x = 400, .y = 100, .rotation = 90}); },
      nullptr,
