@@ -101,6 +101,9 @@ void Room::INIT_FUN() {
   GME_IW_CLIP = child("IN_WIN_PAN");
   OBJECT_DRAG_FUN();
   OBJECT_INIT_FUN();
+  // The bar shows where play stands from the first frame, not only from the first tick.
+  child("Scoretxt").setText(std::to_string(st_.Score));
+  child("TimeTxt").setText(std::to_string(st_.TIMECNT));
   startTimers();
 }
 

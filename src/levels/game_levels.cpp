@@ -1,11 +1,14 @@
 #include "levels/game_levels.h"
 
+#include "levels/level1.h"
+
 namespace latchkey {
 
 LevelCatalog gameLevels() {
-  // The rooms join here one by one as their tables and art are finished; a level without an
-  // entry opens an empty game screen.
-  return LevelCatalog{};
+  // A level without an entry opens an empty game screen until its room is finished.
+  LevelCatalog levels;
+  levels.levels[1] = level1();
+  return levels;
 }
 
 }  // namespace latchkey

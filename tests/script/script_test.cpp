@@ -190,6 +190,7 @@ struct Failing {
 
 TEST(ScriptRun, AFailingLineStopsTheRunWithWhatWasFound) {
   for (auto c : {Failing{"expect text status = \"busy\"", "found \"idle\""},
+                 {"expect text status = state taps", "found \"idle\", taps is 0"},
                  {"expect hidden btn", "found it visible"},
                  {"tap ghost", "found no object at ghost"},
                  {"expect label btn = a2", "found label \"\""},

@@ -94,7 +94,10 @@ std::string parseCheck(const Words& w, Check& c) {
   }
   if (k == "text") {
     c.kind = CheckKind::Text;
-    return equals(1, 1);
+    if (auto e = equals(1, 2); !e.empty()) return e;
+    if (c.values.size() == 2 && c.values[0] != "state")
+      return "expected: text PATH = \"T\" or text PATH = state NAME";
+    return "";
   }
   if (k == "position") {
     c.kind = CheckKind::Position;

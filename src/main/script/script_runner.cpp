@@ -232,9 +232,15 @@ class Runner {
       case CheckKind::Absent:
         c = resolve(k.subject);
         return !(c && c.inTree()) ? "" : "found it present";
-      case CheckKind::Text:
+      case CheckKind::Text: {
         if (auto e = needObject(); !e.empty()) return e;
-        return c.text() == k.values[0] ? "" : "found " + quoted(c.text());
+        const std::string found = "found \"" + c.text() + "\"";
+        if (k.values.size() == 1) return c.text() == k.values[0] ? "" : found;
+        // The text shows a field's value.
+        auto v = d_.state(k.values[1]);
+        if (!v) return "found no state \"" + k.values[1] + "\"";
+        return c.text() == describe(*v) ? "" : found + ", " + k.values[1] + " is " + describe(*v);
+      }
       case CheckKind::Position: {
         if (auto e = needObject(); !e.empty()) return e;
         double x = std::stod(k.values[0]), y = std::stod(k.values[1]);
