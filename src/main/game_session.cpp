@@ -177,6 +177,21 @@ std::optional<std::vector<int>> GameSession::inventory() {
   return r->state().GME_ARRAY;
 }
 
+void GameSession::windowScreenshot(int width, int height) {
+  std::error_code ec;
+  std::filesystem::path folder = options_.dataDir / "screenshots";
+  std::filesystem::create_directories(folder, ec);
+  std::filesystem::path file;
+  for (int n = 1; n < 100000; ++n) {
+    file = folder / ("latchkey-" + std::to_string(n) + ".png");
+    if (!std::filesystem::exists(file, ec)) break;
+  }
+  if (screenshot(file.string(), width, height))
+    log_.line("screenshot saved: " + file.string());
+  else
+    log_.line("screenshot not saved: " + file.string() + " cannot be written");
+}
+
 bool GameSession::screenshot(const std::string& file, int width, int height) {
   return renderer_.writePng(stage_, width, height, file);
 }

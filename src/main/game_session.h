@@ -87,6 +87,9 @@ class GameSession {
   std::optional<int> flag(int number);
   std::optional<std::vector<int>> inventory();
   bool screenshot(const std::string& file, int width = 800, int height = 480);
+  // What a window of that size shows, as the next free screenshots/latchkey-N.png in the data
+  // folder; the file or the failure goes to the debug log.
+  void windowScreenshot(int width, int height);
 
  private:
   GameSession(const SessionOptions& options, ArtLibrary art, Platform platform);

@@ -39,6 +39,9 @@ void pumpEvents(GameSession& session, Window& window) {
         case WindowAction::ToggleFullscreen:
           window.toggleFullscreen();
           break;
+        case WindowAction::Screenshot:
+          session.windowScreenshot(window.size().width, window.size().height);
+          break;
         case WindowAction::Activate:
           session.events().emitActivate();
           break;

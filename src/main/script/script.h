@@ -20,6 +20,7 @@ enum class Op {
   Network,
   AdClose,
   Dump,
+  Locate,
   Screenshot,
   Expect
 };

@@ -196,6 +196,7 @@ std::string parseCommand(const Words& w, Command& c) {
     return "";
   };
   if (k == "tap") return c.op = Op::Tap, onePath();
+  if (k == "locate") return c.op = Op::Locate, onePath();
   if (k == "press") return c.op = Op::Press, onePath();
   if (k == "tapxy") return c.op = Op::TapXY, nums(1, 2);
   if (k == "pressxy") return c.op = Op::PressXY, nums(1, 2);

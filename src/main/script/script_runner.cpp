@@ -135,6 +135,10 @@ class Runner {
       case Op::AdClose:
         d_.closeFullScreenAd();
         return "";
+      case Op::Locate:
+        if (auto e = centreOf(c.args[0], p); !e.empty()) return e;
+        std::cout << c.args[0] << " " << p.x << " " << p.y << "\n";
+        return "";
       case Op::Dump: {
         std::string text = d_.dump().dump(2);
         if (c.args.empty()) {

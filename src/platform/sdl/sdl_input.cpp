@@ -17,6 +17,8 @@ InputMeaning keyMeaning(const SDL_KeyboardEvent& key) {
       return HardwareKey::Search;
     case SDLK_F11:
       return WindowAction::ToggleFullscreen;
+    case SDLK_F12:
+      return WindowAction::Screenshot;
     default:
       return {};
   }

@@ -11,6 +11,7 @@ namespace latchkey {
 // What an SDL event means to the game beyond pointer input.
 enum class WindowAction {
   ToggleFullscreen,
+  Screenshot,  // F12: what the window shows, into the data folder
   Activate,
   Deactivate,
   // The window is being closed: the loop deactivates first (progress is saved as on a phone sent
