@@ -5,25 +5,11 @@ set -u
 exe=$1 fixtures=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
 log=$work/debug.log
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 1; }
-
-display=:$(( 90 + RANDOM % 400 ))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/../xvfb_window.sh"
+xvfb_start "$work"
 trap 'kill $game $xvfb 2>/dev/null; wait 2>/dev/null' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-
-"$exe" --assets "$fixtures" --scene fixture_root --data-dir "$work/data" --log "$log" \
-  --ads off --net on >"$work/game.out" 2>&1 &
-game=$!
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --onlyvisible --name '^Latchkey$' 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "no window appeared"; cat "$work/game.out"; exit 1; }
+xvfb_game "$work/game.out" "$exe" --assets "$fixtures" --scene fixture_root --data-dir "$work/data" \
+  --log "$log" --ads off --net on
 
 fail() { echo "FAIL: $1"; echo "--- debug log"; cat "$log"; echo "--- output"; cat "$work/game.out"; exit 1; }
 waitfor() {

@@ -6,7 +6,6 @@
 set -u
 exe=$1 plan=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 1; }
 fail() { echo "FAIL: $1"; [ -f "$work/debug.log" ] && tail -20 "$work/debug.log"; exit 1; }
 
 # 1. Where each tap lands.
@@ -20,21 +19,10 @@ done >"$work/locate.script"
   >"$work/points.txt" || fail "the headless run of the plan failed"
 
 # 2. The same in the window.
-display=:$(( 490 + RANDOM % 400 ))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/../../xvfb_window.sh"
+xvfb_start "$work"
 trap 'kill $game $xvfb 2>/dev/null; wait 2>/dev/null' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-"$exe" --ads off --net on --data-dir "$work/data" --log "$work/debug.log" >"$work/game.out" 2>&1 &
-game=$!
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --onlyvisible --name '^Latchkey$' 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no window appeared"
+xvfb_game "$work/game.out" "$exe" --ads off --net on --data-dir "$work/data" --log "$work/debug.log"
 exec 3<"$work/points.txt"
 grep -v '^#' "$plan" | while read -r op arg; do
   case $op in
