@@ -189,6 +189,14 @@ ZoomStory deeperPuzzle(int zoom, int done, std::vector<int> rewards, int clue) {
   return z;
 }
 
+ZoomStory deeperPuzzleThenTap(int zoom, int done, int tapped, int once) {
+  ZoomStory z = deeperPuzzle(zoom, done, {});
+  z.inner.back() = {"a4", {stopAtIf(tapped, "a6"), stop(), unlock(), armTapPlay(0, "a5")}};
+  z.inner.push_back({"a5", {setFlag(tapped), lock()}});
+  z.inner.push_back({"a6", {stop(), autoClose(once, true)}});
+  return z;
+}
+
 ZoomStory stagedTaps(int zoom, std::vector<int> stepFlags, int itemFlag,
                      std::vector<std::pair<int, std::string>> looks) {
   auto label = [](std::size_t k) { return "a" + std::to_string(k); };

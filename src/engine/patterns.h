@@ -48,6 +48,9 @@ ZoomStory setOf(int zoom, int done, std::vector<std::pair<int, int>> members,
 // solved, the inner clip plays "a3" (input locked, `done` set, the clue taken away) on to "a4",
 // which offers the rewards.
 ZoomStory deeperPuzzle(int zoom, int done, std::vector<int> rewards, int clue = 0);
+// The same with a second step behind the solved face instead of rewards: a tap on `clickmc` at
+// "a4" plays "a5" (setting `tapped`), and at "a6" the close-up closes by itself (`once`).
+ZoomStory deeperPuzzleThenTap(int zoom, int done, int tapped, int once);
 // Buttons pressed one after the other: `clickmc` at "a1", "a3", "a5", … sets the step's flag and
 // plays the next label's animation; after the last button the close-up waits for an item (its row
 // sets `itemFlag`), and rests at the label after that. The scene look shows how far it has come:

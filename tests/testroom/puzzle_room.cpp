@@ -1,7 +1,8 @@
 // The puzzle room's tables. Clues: the note (item 1, lying in a1) gives m1's code; the card (item
 // 5, lying in a2) gives m3's; the slip (item 8, lying in a3) gives m6's and m7's orders and is
-// m8's gate. Every reward is kept but the coin (3), which finishes m9, and the key (11), which
-// fits the door's lock before its handle is turned.
+// m8's gate. The safe (m3) opens on a lever, whose pull closes it for good. Every reward is kept
+// but the coin (3), which finishes m9, and the key (11), which fits the door's lock before its
+// handle is turned.
 #include "tests/testroom/puzzle_room.h"
 
 #include "engine/patterns.h"
@@ -50,7 +51,7 @@ LevelData tables() {
   d.className = "Level2";
   d.store = "key2";
   d.items = 11;
-  d.flags = 21;
+  d.flags = 22;
   d.zooms = 10;
   //          frame:  PLAYPAGE  a1                a2                a3                a4
   d.btn = {{}, {}, {0, 1, 0, 0, 0}, {0, 1, 1, 0, 0}, {0, 1, 1, 0, 0}, {0, 0, 1, 0, 0}};
@@ -69,7 +70,7 @@ LevelData tables() {
             {},                       // 1: the note, owns state 1
             {},                       // 2
             zoomTarget(17, 9, "a5"),  // 3: finishes the buttons
-            {},                       // 4
+            {},                       // 4: not in play (the safe hides a lever instead)
             {},                       // 5: the card, owns state 2
             {},                       // 6
             {},                       // 7
@@ -77,13 +78,14 @@ LevelData tables() {
             {},                       // 9
             {},                       // 10
             zoomTarget(18, 10)};      // 11: the door key
-  d.completion = {{},         {taken(2)},  {taken(3)},  {taken(4)}, {taken(6)}, {taken(7)},
+  d.completion = {{},         {taken(2)},  {taken(3)},  {flag(8)},  {taken(6)}, {taken(7)},
                   {taken(9)}, {taken(10)}, {taken(11)}, {flag(17)}, {flag(19)}};
   d.completeStart = std::vector<int>(11, 0);
   d.innerOwners = {0, 1, 5, 8};
   d.innerContents = {{}, {{1, 0}}, {{1, 0}}, {{1, 0}}};
   d.zoomStories = {
-      deeperPuzzle(3, 4, {4}, 0),        deeperPuzzle(4, 6, {6}),
+      // the safe: the dial, then a tap on what it hid, and it closes by itself
+      deeperPuzzleThenTap(3, 4, 8, 22),  deeperPuzzle(4, 6, {6}),
       deeperPuzzle(5, 7, {7}),           deeperPuzzle(6, 10, {9}),
       deeperPuzzle(7, 11, {10}, 8),      stagedTaps(9, {15, 16}, 17, {{16, "a3"}, {15, "a4"}}),
       doorWithHandle(10, 18, 19, 20, 21)};
