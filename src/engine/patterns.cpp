@@ -106,9 +106,10 @@ Step face(int puzzle) {
   return s;
 }
 
-Step openShut(int zoom) {
+Step openShut(int zoom, int onceFlag) {
   Step s = make(Step::Do::OpenShut);
   s.flag = zoom;
+  if (onceFlag) s.flags = {onceFlag};
   return s;
 }
 

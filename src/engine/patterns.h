@@ -27,7 +27,7 @@ Step autoClose(int onceFlag, bool unlock);
 Step splice(std::vector<int> items);
 Step clearDeeper();
 Step face(int puzzle);
-Step openShut(int zoom);
+Step openShut(int zoom, int onceFlag = 0);
 
 // The close-up patterns. F is the view's main flag; `offer` the items its resting label lays out.
 

@@ -85,8 +85,10 @@ std::vector<ArtRequirement> roomArtRequirements(const LevelData& d) {
       need.label(view, "a1");
       if (n >= scene.first && n <= scene.last) need.label(view, "a2");
       if (!z) continue;
-      for (const LookRule& look : z->looks) need.label(view, look.label);
-      for (int item : z->lookItems) need.child(view + "/obj" + num(item) + "_0");
+      const std::string looks = z->lookChild ? view + "/m" + num(n) + "_2" : view;
+      for (const LookRule& look : z->looks) need.label(looks, look.label);
+      if (z->lookChild) need.label(looks, "a1");
+      for (int item : z->lookItems) need.child(looks + "/obj" + num(item) + "_0");
       for (auto [item, flag] : z->lookSetPictures) need.child(view + "/s_" + num(item));
       const std::string inner = view + "/m" + num(n) + "_1";
       need.story(inner, z->inner);

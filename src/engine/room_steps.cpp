@@ -90,6 +90,10 @@ void Room::runSteps(ClipRef clip, const LabelSteps& label) {
         break;
       case Step::Do::OpenShut: {
         if (s.flag < 1 || s.flag >= static_cast<int>(st_.COMPLETE_ARR.size())) break;
+        if (!s.flags.empty()) {
+          if (st_.flag(s.flags.front())) break;
+          st_.setFlag(s.flags.front());
+        }
         // Arming re-runs the view's completion check, so a view finished since stays shut.
         st_.COMPLETE_ARR[static_cast<std::size_t>(s.flag)] = 0;
         int k = st_.GME_FRAME - 1;

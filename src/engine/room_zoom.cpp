@@ -80,7 +80,7 @@ void Room::Z_FUN(int n) {
     labels.emplace_back("a1", [this, n] { Z_CLIP_FUN_1(n); });
     labels.emplace_back("a2", [this, n] { Z_CLIP_FUN_2(n); });
     std::vector<std::string> looks;
-    for (const LookRule& r : story->looks)
+    for (const LookRule& r : story->lookChild ? std::vector<LookRule>{} : story->looks)
       if (std::find(looks.begin(), looks.end(), r.label) == looks.end()) looks.push_back(r.label);
     for (const std::string& l : looks)
       labels.emplace_back(l, [this, n, l] { Z_CLIP_FUN_LOOK(n, l); });
@@ -109,14 +109,27 @@ void Room::Z_CLIP_FUN_1(int n) {
     }
     return;
   }
+  std::string label = "a1";
   for (const LookRule& r : story.looks) {
     bool holds = true;
     for (int f : r.flags) holds = holds && st_.flag(f);
     for (int t : r.taken) holds = holds && st_.taken(t);
     if (holds) {
-      v.gotoAndStop(r.label);
-      return;
+      label = r.label;
+      break;
     }
+  }
+  if (story.lookChild) {
+    v.gotoAndStop("a1");
+    ClipRef look = v.child("m" + std::to_string(n) + "_2");
+    look.gotoAndStop(label);
+    for (int k : story.lookItems)
+      if (st_.taken(k)) look.child("obj" + std::to_string(k) + "_0").setVisible(false);
+    return;
+  }
+  if (label != "a1") {
+    v.gotoAndStop(label);
+    return;
   }
   v.gotoAndStop("a1");
   // Copies of what was taken already must not linger in the closed look either.

@@ -33,7 +33,8 @@ struct Step {
     Splice,       // remove `items` from the inventory
     ClearDeeper,  // the Down arrow closes the view again
     Face,         // hand the clip to the puzzle `puzzle` (its face is this label)
-    OpenShut,     // the zoom view `flag`, shut from the start, may be opened from now on
+    OpenShut,     // the zoom view `flag`, shut from the start, may be opened from now on; with
+                  // a once flag in `flags`, only the first time (it sets that flag)
   };
   Do what = Do::Stop;
   int flag = 0;
@@ -82,6 +83,9 @@ struct ZoomStory {
   Story inner;
   Story prop;
   std::optional<DoorParams> door;
+  // The looks are labels of the scene-look child `m<n>_2`, shown while the view stands on its
+  // "a1", instead of labels of the view itself (the copies `obj<k>_0` are inside that child too).
+  bool lookChild = false;
 };
 
 // One state of the inner window: the story of its child `in_<s>`.

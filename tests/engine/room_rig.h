@@ -44,6 +44,13 @@ inline SymbolPtr roomLevelSymbol(bool door = false) {
     z.box({0, 0, 60, 60}, GraphicKind::Picture, 1, 1);
     z.box({0, 0, 60, 60}, GraphicKind::Picture, 3, 4);
     z.child("m" + std::to_string(n) + "_1", in, 2, 2, -100 * n, -60);
+    // A scene-look child, for the rooms whose looks are labels of a child instead of the view.
+    z.child("m" + std::to_string(n) + "_2",
+            Sym("m" + std::to_string(n) + "_2", 2)
+                .label("a1", 1)
+                .label("a2", 2)
+                .child("obj2_0", sq, 1, 2, 30, 30),
+            1, 1);
     for (const auto& i : lookItems) z.child(i, sq, 1, 1, 30, 30).child(i, sq, 3, 4, 30, 30);
     return SymbolPtr(z);
   };

@@ -114,6 +114,28 @@ TEST(RoomTargets, AnItemOnTheRightLabelUsesItAMissPutsItBack) {
   EXPECT_TRUE(r.inventory().empty());
 }
 
+// In a room whose looks live in a child, the view stays on "a1" and the child shows the look.
+TEST(RoomLooks, ALookChildShowsTheDoneLookAndHidesTakenCopiesInsideIt) {
+  LevelData d = roomLevelData();
+  ZoomStory& m4 = d.zoomStories[3];
+  m4.looks = {{{7}, {}, "a2"}};
+  m4.lookItems = {2};
+  m4.lookChild = true;
+  RoomRig r(d);
+  r.play();
+  r.tapLevel("RightBtn");
+  EXPECT_EQ(r.lvl("Clip2/m4/m4_2").currentLabel(), "a1");
+  r.st().setFlag(5);
+  r.st().setFlag(6);
+  r.st().setFlag(7);
+  r.st().OBJECTTAKE_ARR[2] = 1;
+  r.tapLevel("LeftBtn");
+  r.tapLevel("RightBtn");
+  EXPECT_EQ(r.lvl("Clip2/m4").currentLabel(), "a1");
+  EXPECT_EQ(r.lvl("Clip2/m4/m4_2").currentLabel(), "a2");
+  EXPECT_FALSE(r.lvl("Clip2/m4/m4_2/obj2_0").visible());
+}
+
 TEST(RoomSave, ARecordHoldsSeventeenKeysInOrderAndLoadsBack) {
   RoomRig r;
   r.play();
