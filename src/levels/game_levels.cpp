@@ -1,6 +1,7 @@
 #include "levels/game_levels.h"
 
 #include "levels/level1.h"
+#include "levels/level2.h"
 
 namespace latchkey {
 
@@ -8,6 +9,7 @@ LevelCatalog gameLevels() {
   // A level without an entry opens an empty game screen until its room is finished.
   LevelCatalog levels;
   levels.levels[1] = level1();
+  levels.levels[2] = level2();
   return levels;
 }
 
