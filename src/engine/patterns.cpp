@@ -71,6 +71,13 @@ Step setFlag(int flag) {
   return s;
 }
 
+Step showIf(std::string child, int flag) {
+  Step s = make(Step::Do::ShowIf);
+  s.label = std::move(child);
+  s.flag = flag;
+  return s;
+}
+
 Step clearFlags(std::vector<int> flags) {
   Step s = make(Step::Do::ClearFlags);
   s.flags = std::move(flags);

@@ -21,6 +21,7 @@ Step armDeeper(std::string face);
 Step offer(std::vector<int> items);
 Step setPictures(std::vector<std::pair<int, int>> itemAndFlag);
 Step setFlag(int flag);
+Step showIf(std::string child, int flag);
 Step clearFlags(std::vector<int> flags);
 Step twoUse(int item, std::vector<int> useFlags, int onceFlag);
 Step autoClose(int onceFlag, bool unlock);

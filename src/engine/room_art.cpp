@@ -30,6 +30,7 @@ class Needs {
         if (s.what == Step::Do::ArmTap || s.what == Step::Do::ArmDeeper) child(clip + "/clickmc");
         if (s.what == Step::Do::Offer)
           for (int k : s.items) child(clip + "/obj" + num(k) + "_0");
+        if (s.what == Step::Do::ShowIf) child(clip + "/" + s.label);
         if (s.what == Step::Do::SetPictures)
           for (auto [k, f] : s.pairs) child(clip + "/s_" + num(k));
       }

@@ -59,6 +59,9 @@ void Room::runSteps(ClipRef clip, const LabelSteps& label) {
       case Step::Do::SetFlag:
         st_.setFlag(s.flag);
         break;
+      case Step::Do::ShowIf:
+        clip.child(s.label).setVisible(st_.flag(s.flag));
+        break;
       case Step::Do::ClearFlags:
         for (int f : s.flags) st_.clearFlag(f);
         break;

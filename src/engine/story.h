@@ -25,6 +25,7 @@ struct Step {
     Offer,        // lay out `items` for pick-up
     SetPictures,  // show each placed item s_<k> exactly when its flag is set: pairs (k, flag)
     SetFlag,      // set `flag`
+    ShowIf,       // the child `label` is shown exactly when `flag` is set
     ClearFlags,   // set each of `flags` back to 0
     TwoUse,       // multi-use item bookkeeping: `items` = {item}, `flags` = its use flags,
                   // `flag` = this target's once flag

@@ -6,6 +6,7 @@
 #include "engine/room_state.h"
 #include "levels/level1.h"
 #include "levels/level2.h"
+#include "levels/level3.h"
 
 namespace latchkey {
 namespace {
@@ -29,8 +30,10 @@ struct RoomCase {
   const char* name;
   LevelEntry (*make)();
   std::size_t flagEntries;  // the flag table with its unused entry 0
+  std::set<int> notInPlay;  // items the panel holds but the room never lays out
 };
-const RoomCase kRooms[] = {{"room 1", level1, 61}, {"room 2", level2, 43}};
+const RoomCase kRooms[] = {
+    {"room 1", level1, 61, {}}, {"room 2", level2, 43, {}}, {"room 3", level3, 56, {26, 27}}};
 
 TEST(RoomTables, EveryItemIsLaidOutOnceAndEveryCloseUpHasAStory) {
   for (const RoomCase& c : kRooms) {
@@ -38,7 +41,8 @@ TEST(RoomTables, EveryItemIsLaidOutOnceAndEveryCloseUpHasAStory) {
     const LevelData& d = room.data;
     SCOPED_TRACE(c.name);
     std::multiset<int> items = laidOut(d);
-    for (int k = 1; k <= d.items; ++k) EXPECT_EQ(items.count(k), 1u) << "item " << k;
+    for (int k = 1; k <= d.items; ++k)
+      EXPECT_EQ(items.count(k), c.notInPlay.count(k) ? 0u : 1u) << "item " << k;
     for (int n = 1; n <= d.zooms; ++n) EXPECT_NE(d.zoomStory(n), nullptr) << "zoom " << n;
     for (int s = 1; s <= d.stateCount(); ++s) EXPECT_NE(d.innerStory(s), nullptr) << "state " << s;
     EXPECT_EQ(d.completion.size(), static_cast<std::size_t>(d.zooms) + 1);
@@ -56,7 +60,8 @@ TEST(RoomTables, EveryUseNamesALabelItsTargetTellsAndOwnersAreNotDragged) {
     std::set<int> owners(d.innerOwners.begin() + 1, d.innerOwners.end());
     for (int k = 1; k <= d.items; ++k) {
       const ItemRow& row = d.rows[static_cast<std::size_t>(k)];
-      EXPECT_EQ(owners.count(k) == 1, row.kind == UseKind::None) << "item " << k;
+      EXPECT_EQ(owners.count(k) == 1 || c.notInPlay.count(k) == 1, row.kind == UseKind::None)
+          << "item " << k;
       for (const UseTarget& t : row.targets) {
         const Story* story = nullptr;
         if (row.kind == UseKind::InnerWindow) {
