@@ -2,6 +2,7 @@
 
 #include "levels/level1.h"
 #include "levels/level2.h"
+#include "levels/level3.h"
 
 namespace latchkey {
 
@@ -10,6 +11,7 @@ LevelCatalog gameLevels() {
   LevelCatalog levels;
   levels.levels[1] = level1();
   levels.levels[2] = level2();
+  levels.levels[3] = level3();
   return levels;
 }
 

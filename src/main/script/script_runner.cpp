@@ -137,7 +137,8 @@ class Runner {
         return "";
       case Op::Locate:
         if (auto e = centreOf(c.args[0], p); !e.empty()) return e;
-        std::cout << c.args[0] << " " << p.x << " " << p.y << "\n";
+        std::cout << c.args[0] << " " << p.x << " " << p.y << " hits "
+                  << d_.stage().hitTest(p).path() << "\n";
         return "";
       case Op::Dump: {
         std::string text = d_.dump().dump(2);
