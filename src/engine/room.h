@@ -143,6 +143,8 @@ class Room : public LevelController {
   Point pointerInLevel() const;
   bool innerEmpty() const;
   void startTimers();
+  void showScore();
+  void showTime();
   void stopTimers();
   bool counting() const;
   void clearStore();

@@ -102,8 +102,8 @@ void Room::INIT_FUN() {
   OBJECT_DRAG_FUN();
   OBJECT_INIT_FUN();
   // The bar shows where play stands from the first frame, not only from the first tick.
-  child("Scoretxt").setText(std::to_string(st_.Score));
-  child("TimeTxt").setText(std::to_string(st_.TIMECNT));
+  showScore();
+  showTime();
   startTimers();
 }
 
@@ -127,7 +127,7 @@ void Room::stopTimers() {
 void Room::gametimer() {
   if (!counting()) return;
   st_.Score += 7;
-  child("Scoretxt").setText(std::to_string(st_.Score));
+  showScore();
 }
 
 void Room::timerFun() {
@@ -138,8 +138,11 @@ void Room::timerFun() {
     clock_.stop(countdownTimer_);
     countdownTimer_ = clock_.every(1000, token(), [this] { timerFun(); });
   }
-  child("TimeTxt").setText(std::to_string(st_.TIMECNT));
+  showTime();
 }
+
+void Room::showScore() { child("Scoretxt").setText(std::to_string(st_.Score)); }
+void Room::showTime() { child("TimeTxt").setText(std::to_string(st_.TIMECNT)); }
 
 void Room::REMOVE_LIST() {
   stopTimers();

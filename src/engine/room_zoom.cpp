@@ -79,9 +79,11 @@ void Room::Z_FUN(int n) {
   } else {
     labels.emplace_back("a1", [this, n] { Z_CLIP_FUN_1(n); });
     labels.emplace_back("a2", [this, n] { Z_CLIP_FUN_2(n); });
+    // Looks carried by a child are that child's labels, not the view's.
     std::vector<std::string> looks;
-    for (const LookRule& r : story->lookChild ? std::vector<LookRule>{} : story->looks)
-      if (std::find(looks.begin(), looks.end(), r.label) == looks.end()) looks.push_back(r.label);
+    if (!story->lookChild)
+      for (const LookRule& r : story->looks)
+        if (std::find(looks.begin(), looks.end(), r.label) == looks.end()) looks.push_back(r.label);
     for (const std::string& l : looks)
       labels.emplace_back(l, [this, n, l] { Z_CLIP_FUN_LOOK(n, l); });
   }

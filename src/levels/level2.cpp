@@ -25,8 +25,8 @@ ZoomStory itemView(int zoom, int flag, std::vector<int> reward) {
 }
 // A view that takes one item and then shows a clue.
 ZoomStory clueView(int zoom, int flag) { return itemView(zoom, flag, {}); }
-// A lock behind a deeper close-up: `done` once open, `reward` handed out.
-ZoomStory lock(int zoom, int done, std::vector<int> reward) {
+// A dial lock or click order behind a deeper close-up: `done` once open, `reward` handed out.
+ZoomStory puzzleBox(int zoom, int done, std::vector<int> reward) {
   return lookOn(deeperPuzzle(zoom, done, std::move(reward)), done);
 }
 
@@ -36,9 +36,9 @@ ZoomStory tapThenItem() {
   ZoomStory z;
   z.zoom = 2;
   z.inner = {{"a1", {stopAtIf(2, "a3"), stop(), armTapPlay(2, "a2")}},
-             {"a2", {patterns::lock()}},
+             {"a2", {lock()}},
              {"a3", {stopAtIf(3, "a5"), stop(), unlock()}},
-             {"a4", {patterns::lock()}},
+             {"a4", {lock()}},
              {"a5", {stop(), unlock(), offer({1})}}};
   z.looks = {{{3}, {}, "a3"}, {{2}, {}, "a2"}};
   z.lookItems = {1};
@@ -52,7 +52,7 @@ ZoomStory deeperItem() {
   z.zoom = 4;
   z.inner = {{"a1", {stopAtIf(5, "a4"), stop(), armDeeper("a2")}},
              {"a2", {stopAtIf(5, "a4"), stop()}},
-             {"a3", {patterns::lock(), clearDeeper()}},
+             {"a3", {lock(), clearDeeper()}},
              {"a4", {stop(), unlock(), offer({2})}}};
   return lookOn(z, 5);
 }
@@ -71,7 +71,7 @@ ZoomStory press() {
   ZoomStory z;
   z.zoom = 13;
   z.prop = {{"a1", {stopAtIf(18, "a3"), stop()}},
-            {"a2", {patterns::lock()}},
+            {"a2", {lock()}},
             {"a3", {stop(), unlock(), openShut(12, 19)}}};
   return z;
 }
@@ -103,22 +103,7 @@ LevelData tables() {
   d.flags = 42;
   d.zooms = 34;
 
-  //          frame:  PLAYPAGE  a1                a2                a3
-  d.btn = {{},
-           {},
-           {0, 1, 0, 0, 0},
-           {0, 1, 1, 0, 0},
-           {0, 1, 1, 0, 0},
-           //         a4                a5
-           {0, 1, 1, 0, 0},
-           {0, 0, 1, 0, 0}};
-  d.lbl = {{},
-           {},
-           {"", "a2", "0", "0", "0"},
-           {"", "a3", "a1", "0", "0"},
-           {"", "a4", "a2", "0", "0"},
-           {"", "a5", "a3", "0", "0"},
-           {"", "0", "a4", "0", "0"}};
+  scenesInARow(d, 5);
   //           label clip    armed   bound                             lying
   d.scenes = {{},
               {"a1", "Clip1", 1, 8, {1, 2, 3, 4, 5, 6, 7, 8}, {}},
@@ -169,17 +154,43 @@ LevelData tables() {
   d.completeStart[12] = 1;
 
   //              zoom step flag  handed out
-  d.zoomStories = {clueView(1, 1), tapThenItem(), clueView(3, 4), deeperItem(), itemView(5, 6, {3}),
-                   //          drop unlock once opened re-show unlocks input
-                   doorByItem(6, 7, 7, 8, 9, "a3", true), itemView(7, 10, {4}), lock(8, 11, {5}),
-                   lookOn(deeperPuzzleThenTap(9, 12, 13, 14), 12), lookOnly(), lock(11, 16, {7}),
-                   lookOn(tapToOpen(12, 17, {6}), 17), press(), signal(), itemView(15, 20, {8}),
-                   itemView(16, 21, {9}), itemView(17, 22, {10}), itemView(18, 23, {11}),
-                   lock(19, 24, {12}), itemView(20, 25, {13}), lock(21, 26, {15}),
-                   lock(22, 27, {16}), itemView(23, 28, {17}), itemView(24, 29, {18}),
-                   itemView(25, 30, {19}), itemView(26, 31, {20}), itemView(27, 32, {21}),
-                   clueView(28, 33), lock(29, 34, {22}), itemView(30, 35, {23}), lock(31, 36, {24}),
-                   clueView(32, 37), clueView(33, 38), itemView(34, 39, {25})};
+  d.zoomStories = {
+      clueView(1, 1),
+      tapThenItem(),
+      clueView(3, 4),
+      deeperItem(),
+      itemView(5, 6, {3}),
+      //          drop unlock once opened re-show unlocks input
+      doorByItem(6, 7, 7, 8, 9, "a3", true),
+      itemView(7, 10, {4}),
+      puzzleBox(8, 11, {5}),
+      lookOn(deeperPuzzleThenTap(9, 12, 13, 14), 12),
+      lookOnly(),
+      puzzleBox(11, 16, {7}),
+      lookOn(tapToOpen(12, 17, {6}), 17),
+      press(),
+      signal(),
+      itemView(15, 20, {8}),
+      itemView(16, 21, {9}),
+      itemView(17, 22, {10}),
+      itemView(18, 23, {11}),
+      puzzleBox(19, 24, {12}),
+      itemView(20, 25, {13}),
+      puzzleBox(21, 26, {15}),
+      puzzleBox(22, 27, {16}),
+      itemView(23, 28, {17}),
+      itemView(24, 29, {18}),
+      itemView(25, 30, {19}),
+      itemView(26, 31, {20}),
+      itemView(27, 32, {21}),
+      clueView(28, 33),
+      puzzleBox(29, 34, {22}),
+      itemView(30, 35, {23}),
+      puzzleBox(31, 36, {24}),
+      clueView(32, 37),
+      clueView(33, 38),
+      itemView(34, 39, {25}),
+  };
 
   //               state: owner; nothing in them uses their owner up
   d.innerOwners = {0, 11, 20, 23};

@@ -111,24 +111,7 @@ LevelData tables() {
   d.flags = 55;
   d.zooms = 29;
 
-  //          frame:  PLAYPAGE  a1                a2                a3
-  d.btn = {{},
-           {},
-           {0, 1, 0, 0, 0},
-           {0, 1, 1, 0, 0},
-           {0, 1, 1, 0, 0},
-           //         a4                a5                a6
-           {0, 1, 1, 0, 0},
-           {0, 1, 1, 0, 0},
-           {0, 0, 1, 0, 0}};
-  d.lbl = {{},
-           {},
-           {"", "a2", "0", "0", "0"},
-           {"", "a3", "a1", "0", "0"},
-           {"", "a4", "a2", "0", "0"},
-           {"", "a5", "a3", "0", "0"},
-           {"", "a6", "a4", "0", "0"},
-           {"", "0", "a5", "0", "0"}};
+  scenesInARow(d, 6);
   //           label clip    armed   bound
   d.scenes = {{},
               {"a1", "Clip1", 1, 6, {1, 2, 3, 4, 5, 6}, {}},
@@ -202,16 +185,29 @@ LevelData tables() {
   d.completeStart = std::vector<int>(30, 0);
 
   //                        zoom step flag  laid out
-  d.zoomStories = {tileBoard(), standard(2, 3, {2}), standard(3, 4, {3}),
-                   deeperPuzzle(5, 6, {5}, 10),  // the click order; solved, it takes item 10
-                   standard(6, 7, {}), standard(8, 9, {7}), standard(9, 10, {}), tapThenItem(),
-                   standard(12, 14, {10}), standard(14, 16, {}), standard(15, 17, {}),
-                   //        drop unlock once opened re-show unlocks input
-                   doorByItem(16, 18, 19, 19, 20, "a4", false), standard(17, 21, {12}),
-                   twoUseOf21(twoStage(18, 22, 23, {13}), 32),
-                   twoUseOf21(standard(22, 30, {18}), 33), tapToOpen(23, 31, {19}),
-                   standard(24, 34, {}), twoItemsFirstTwoUse(),
-                   twoUseOf1(standard(26, 37, {20}), 39), leverBox()};
+  d.zoomStories = {
+      tileBoard(),
+      standard(2, 3, {2}),
+      standard(3, 4, {3}),
+      deeperPuzzle(5, 6, {5}, 10),  // the click order; solved, it takes item 10
+      standard(6, 7, {}),
+      standard(8, 9, {7}),
+      standard(9, 10, {}),
+      tapThenItem(),
+      standard(12, 14, {10}),
+      standard(14, 16, {}),
+      standard(15, 17, {}),
+      //        drop unlock once opened re-show unlocks input
+      doorByItem(16, 18, 19, 19, 20, "a4", false),
+      standard(17, 21, {12}),
+      twoUseOf21(twoStage(18, 22, 23, {13}), 32),
+      twoUseOf21(standard(22, 30, {18}), 33),
+      tapToOpen(23, 31, {19}),
+      standard(24, 34, {}),
+      twoItemsFirstTwoUse(),
+      twoUseOf1(standard(26, 37, {20}), 39),
+      leverBox(),
+  };
 
   //               state: owner, and what taking its content uses up
   d.innerOwners = {0, 2, 14, 10, 22, 5};

@@ -29,6 +29,18 @@ inline ItemRow innerTarget(int hit, int state, std::string label = "a1") {
 // An item that is never dragged: it opens an inner-window state.
 inline ItemRow owner() { return {}; }
 
+// The arrows of `count` scenes in a row on frames 2 to count + 1: Right leads to the next scene
+// and Left to the one before, the first scene has no Left and the last no Right; Up never shows.
+inline void scenesInARow(LevelData& d, int count) {
+  d.btn.assign(2, {});
+  d.lbl.assign(2, {});
+  for (int k = 1; k <= count; ++k) {
+    d.btn.push_back({0, k < count ? 1 : 0, k > 1 ? 1 : 0, 0, 0});
+    d.lbl.push_back({"", k < count ? "a" + std::to_string(k + 1) : "0",
+                     k > 1 ? "a" + std::to_string(k - 1) : "0", "0", "0"});
+  }
+}
+
 inline CompletionRef taken(int item) { return {true, item}; }
 inline CompletionRef flag(int f) { return {false, f}; }
 

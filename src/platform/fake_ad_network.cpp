@@ -53,11 +53,12 @@ std::unique_ptr<BannerView> FakeAdNetwork::createBannerView() {
 }
 
 std::unique_ptr<Interstitial> FakeAdNetwork::createInterstitial() {
-  return std::make_unique<FakeInterstitial>(record_);
+  return std::make_unique<FakeInterstitial>(record_, "interstitial", &FakeAdRecord::interstitial);
 }
 
 std::unique_ptr<RewardedVideo> FakeAdNetwork::createRewardedVideo() {
-  return std::make_unique<FakeRewardedVideo>(record_);
+  return std::make_unique<FakeRewardedVideo>(record_, "rewardedVideo",
+                                             &FakeAdRecord::rewardedVideo);
 }
 
 int FakeAdNetwork::count(std::string_view call) const {
@@ -99,80 +100,6 @@ void FakeBannerView::load() {
 void FakeBannerView::show() {
   shown_ = true;
   record_->calls.emplace_back("banner.show");
-}
-
-FakeInterstitial::FakeInterstitial(std::shared_ptr<FakeAdRecord> record)
-    : record_(std::move(record)) {
-  record_->interstitial = this;
-  record_->calls.emplace_back("interstitial.create");
-}
-
-FakeInterstitial::~FakeInterstitial() {
-  forget(record_->interstitial, this);
-  record_->calls.emplace_back("interstitial.destroy");
-}
-
-void FakeInterstitial::setAdUnitId(std::string id) {
-  record_->calls.push_back("interstitial.setAdUnitId " + id);
-  adUnitId_ = std::move(id);
-}
-
-void FakeInterstitial::load() {
-  ++loads_;
-  record_->calls.emplace_back("interstitial.load");
-}
-
-void FakeInterstitial::show() {
-  ++shows_;
-  loaded_ = false;
-  record_->calls.emplace_back("interstitial.show");
-}
-
-void FakeInterstitial::fireLoaded() {
-  loaded_ = true;
-  Interstitial::fireLoaded();
-}
-
-void FakeInterstitial::fireError(AdErrorCode code) {
-  loaded_ = false;
-  Interstitial::fireError(code);
-}
-
-FakeRewardedVideo::FakeRewardedVideo(std::shared_ptr<FakeAdRecord> record)
-    : record_(std::move(record)) {
-  record_->rewardedVideo = this;
-  record_->calls.emplace_back("rewardedVideo.create");
-}
-
-FakeRewardedVideo::~FakeRewardedVideo() {
-  forget(record_->rewardedVideo, this);
-  record_->calls.emplace_back("rewardedVideo.destroy");
-}
-
-void FakeRewardedVideo::setAdUnitId(std::string id) {
-  record_->calls.push_back("rewardedVideo.setAdUnitId " + id);
-  adUnitId_ = std::move(id);
-}
-
-void FakeRewardedVideo::load() {
-  ++loads_;
-  record_->calls.emplace_back("rewardedVideo.load");
-}
-
-void FakeRewardedVideo::show() {
-  ++shows_;
-  loaded_ = false;
-  record_->calls.emplace_back("rewardedVideo.show");
-}
-
-void FakeRewardedVideo::fireLoaded() {
-  loaded_ = true;
-  RewardedVideo::fireLoaded();
-}
-
-void FakeRewardedVideo::fireError(AdErrorCode code) {
-  loaded_ = false;
-  RewardedVideo::fireError(code);
 }
 
 }  // namespace latchkey

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,8 +11,10 @@
 namespace latchkey {
 
 class FakeBannerView;
-class FakeInterstitial;
-class FakeRewardedVideo;
+template <class Base>
+class FakeFullScreenAdvert;
+using FakeInterstitial = FakeFullScreenAdvert<Interstitial>;
+using FakeRewardedVideo = FakeFullScreenAdvert<RewardedVideo>;
 
 // What the fake network and its adverts share: the call log, and the newest live advert of each
 // kind (each advert clears its entry when destroyed, so the log outlives the network).
@@ -100,61 +103,65 @@ class FakeBannerView : public BannerView {
   bool shown_ = false;
 };
 
-class FakeInterstitial : public Interstitial {
+// A full-screen advert of either kind: it logs "<kind>.create", ".load", ".show" and ".destroy"
+// and is the record's live advert of its kind until it goes. It shows once; it needs a new load
+// to show again.
+template <class Base>
+class FakeFullScreenAdvert : public Base {
  public:
-  explicit FakeInterstitial(std::shared_ptr<FakeAdRecord> record);
-  ~FakeInterstitial() override;
-  FakeInterstitial(const FakeInterstitial&) = delete;
-  FakeInterstitial& operator=(const FakeInterstitial&) = delete;
+  FakeFullScreenAdvert(std::shared_ptr<FakeAdRecord> record, std::string kind,
+                       FakeFullScreenAdvert* FakeAdRecord::*slot)
+      : record_(std::move(record)), kind_(std::move(kind)), slot_(slot) {
+    (*record_).*slot_ = this;
+    log("create");
+  }
+  ~FakeFullScreenAdvert() override {
+    if ((*record_).*slot_ == this) (*record_).*slot_ = nullptr;
+    log("destroy");
+  }
+  FakeFullScreenAdvert(const FakeFullScreenAdvert&) = delete;
+  FakeFullScreenAdvert& operator=(const FakeFullScreenAdvert&) = delete;
 
-  void setAdUnitId(std::string id) override;
-  void load() override;
+  void setAdUnitId(std::string id) override {
+    log("setAdUnitId " + id);
+    adUnitId_ = std::move(id);
+  }
+  void load() override {
+    ++loads_;
+    log("load");
+  }
   bool isLoaded() const override { return loaded_; }
-  // An interstitial shows once; it needs a new load to show again.
-  void show() override;
+  void show() override {
+    ++shows_;
+    loaded_ = false;
+    log("show");
+  }
 
   // Loaded and error also set what isLoaded() answers.
-  void fireLoaded();
-  void fireError(AdErrorCode code);
-  using Interstitial::fireDismissed;
-  using Interstitial::fireShowFailed;
-  using Interstitial::fireShown;
+  void fireLoaded() {
+    loaded_ = true;
+    Base::fireLoaded();
+  }
+  void fireError(AdErrorCode code) {
+    loaded_ = false;
+    Base::fireError(code);
+  }
+  using Base::fireDismissed;
+  using Base::fireShown;
+  void fireShowFailed(AdErrorCode code) requires std::derived_from<Base, Interstitial> {
+    Base::fireShowFailed(code);
+  }
 
   const std::string& adUnitId() const { return adUnitId_; }
   int loads() const { return loads_; }
   int shows() const { return shows_; }
 
  private:
+  void log(const std::string& what) { record_->calls.push_back(kind_ + "." + what); }
+
   std::shared_ptr<FakeAdRecord> record_;
-  std::string adUnitId_;
-  bool loaded_ = false;
-  int loads_ = 0;
-  int shows_ = 0;
-};
-
-class FakeRewardedVideo : public RewardedVideo {
- public:
-  explicit FakeRewardedVideo(std::shared_ptr<FakeAdRecord> record);
-  ~FakeRewardedVideo() override;
-  FakeRewardedVideo(const FakeRewardedVideo&) = delete;
-  FakeRewardedVideo& operator=(const FakeRewardedVideo&) = delete;
-
-  void setAdUnitId(std::string id) override;
-  void load() override;
-  bool isLoaded() const override { return loaded_; }
-  void show() override;
-
-  void fireLoaded();
-  void fireError(AdErrorCode code);
-  using RewardedVideo::fireDismissed;
-  using RewardedVideo::fireShown;
-
-  const std::string& adUnitId() const { return adUnitId_; }
-  int loads() const { return loads_; }
-  int shows() const { return shows_; }
-
- private:
-  std::shared_ptr<FakeAdRecord> record_;
+  std::string kind_;
+  FakeFullScreenAdvert* FakeAdRecord::*slot_;
   std::string adUnitId_;
   bool loaded_ = false;
   int loads_ = 0;

@@ -8,6 +8,7 @@
 #include "../app/shell_rig.h"
 #include "engine/patterns.h"
 #include "engine/room.h"
+#include "levels/level_rows.h"
 #include "platform/forced_network.h"
 #include "platform/memory_store.h"
 
@@ -132,6 +133,7 @@ inline SymbolPtr roomLevelSymbol(bool door = false) {
 
 inline LevelData roomLevelData() {
   using namespace patterns;
+  using namespace rows;
   LevelData d;
   d.number = 1;
   d.className = "Level1";
@@ -139,24 +141,18 @@ inline LevelData roomLevelData() {
   d.items = 7;
   d.flags = 12;
   d.zooms = 4;
-  d.btn = {{}, {}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}};
-  d.lbl = {{}, {}, {"", "a2", "0", "0", "0"}, {"", "0", "a1", "0", "0"}};
+  scenesInARow(d, 2);
   d.scenes = {{}, {"a1", "Clip1", 1, 2, {1, 2}, {5}}, {"a2", "Clip2", 3, 4, {3, 4}, {}}};
-  auto zoomRow = [](std::vector<UseTarget> t) {
-    return ItemRow{UseKind::Zoom, std::move(t), 0, {}};
-  };
-  auto setRow = [](int hit, int zoom) {
-    return ItemRow{UseKind::Set, {{hit, zoom, "a1", 0, 0}}, 7, {5, 6}};
-  };
+  auto setRow = [](int hit, int zoom) { return setMember(hit, zoom, 7, {5, 6}); };
   d.rows = {{},
-            setRow(5, 4),                                         // 1
-            zoomRow({{1, 1, "a1", 0, 0}}),                        // 2
-            zoomRow({{3, 3, "a1", 0, 0}}),                        // 3
-            setRow(6, 4),                                         // 4
-            zoomRow({{4, 3, "a3", 0, 0}}),                        // 5
-            zoomRow({{10, 1, "a3", 0, 0}, {11, 2, "a3", 0, 0}}),  // 6: two targets
+            setRow(5, 4),                                             // 1
+            zoomTarget(1, 1),                                         // 2
+            zoomTarget(3, 3),                                         // 3
+            setRow(6, 4),                                             // 4
+            zoomTarget(4, 3, "a3"),                                   // 5
+            zoomTargets({{10, 1, "a3", 0, 0}, {11, 2, "a3", 0, 0}}),  // 6: two targets
             {}};  // 7: owner of inner-window state 1
-  d.completion = {{}, {{true, 3}}, {{true, 1}, {true, 4}}, {{true, 6}}, {{true, 2}}};
+  d.completion = {{}, {taken(3)}, {taken(1), taken(4)}, {taken(6)}, {taken(2)}};
   d.completeStart = {0, 0, 0, 0, 0};
   d.innerOwners = {0, 7};
   d.innerContents = {{}, {{1, 0}}};
@@ -174,8 +170,8 @@ inline LevelData roomWithDoor(ZoomStory story, int dropFlag, int completionFlag)
   d.zooms = 5;
   d.flags = 30;
   d.scenes[2] = {"a2", "Clip2", 3, 5, {3, 4, 5}, {}};
-  d.rows.push_back(ItemRow{UseKind::Zoom, {{dropFlag, 5, "a1", 0, 0}}, 0, {}});
-  d.completion.push_back({{false, completionFlag}});
+  d.rows.push_back(rows::zoomTarget(dropFlag, 5));
+  d.completion.push_back({rows::flag(completionFlag)});
   d.completeStart.push_back(0);
   d.zoomStories.push_back(std::move(story));
   return d;
