@@ -5,8 +5,21 @@
 #include <set>
 #include <utility>
 
+#include "runtime/json_nesting.h"
+
 namespace latchkey {
 namespace {
+
+// "at line 3, column 7: " for a byte offset into the text.
+std::string at(std::string_view text, std::size_t position) {
+  std::size_t upTo = std::min(position, text.size());
+  std::string_view before = text.substr(0, upTo);
+  std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  std::size_t lineStart = before.rfind('\n');
+  std::size_t column = lineStart == std::string_view::npos ? upTo : upTo - lineStart - 1;
+  if (column == 0) column = 1;
+  return "at line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
+}
 
 // Builds the document like nlohmann's own DOM parser, but notices duplicate keys (which it
 // would silently overwrite) and keeps the first value of each.
@@ -45,14 +58,7 @@ class DocBuilder : public nlohmann::json_sax<Json> {
     if (auto p = what.find("] "); p != std::string_view::npos) what.remove_prefix(p + 2);
     if (what.starts_with("parse error at line "))
       if (auto p = what.find(": "); p != std::string_view::npos) what.remove_prefix(p + 2);
-    std::size_t upTo = std::min(position, text_.size());
-    std::string_view before = text_.substr(0, upTo);
-    std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-    std::size_t lineStart = before.rfind('\n');
-    std::size_t column = lineStart == std::string_view::npos ? upTo : upTo - lineStart - 1;
-    if (column == 0) column = 1;
-    doc_.error = "at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                 std::string(what);
+    doc_.error = at(text_, position) + std::string(what);
     failed_ = true;
     return false;
   }
@@ -126,6 +132,12 @@ class DocBuilder : public nlohmann::json_sax<Json> {
 }  // namespace
 
 JsonDoc parseJson(std::string_view text) {
+  if (auto deep = nestingPastLimit(text)) {
+    JsonDoc doc;
+    doc.error = at(text, *deep) + "nested deeper than " + std::to_string(kJsonNestingLimit) +
+                " arrays and objects";
+    return doc;
+  }
   try {
     DocBuilder builder(text);
     Json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true, true);

@@ -275,8 +275,96 @@ std::optional<RoomState> readRecord(const json& record, const LevelData& level, 
         ok = r.fail("GME_ARRAY", "holds item " + std::to_string(item) + ", which was never taken");
         break;
       }
-  if (!ok) return std::nullopt;
+  if (ok) why = recordMisfit(s, level);
+  if (!why.empty()) return std::nullopt;
   return s;
+}
+
+namespace {
+
+// The once flag of the story step that lets zoom view n, shut from the start, open; 0 when no
+// step with a once flag opens it.
+int openingFlag(const LevelData& level, int n) {
+  auto scan = [n](const Story& story) {
+    for (const LabelSteps& label : story)
+      for (const Step& step : label.steps)
+        if (step.what == Step::Do::OpenShut && step.flag == n && !step.flags.empty())
+          return step.flags.front();
+    return 0;
+  };
+  for (const ZoomStory& z : level.zoomStories)
+    for (const Story* story : {&z.inner, &z.prop})
+      if (int f = scan(*story)) return f;
+  for (const InnerWindowStory& w : level.innerStories)
+    if (int f = scan(w.steps)) return f;
+  return 0;
+}
+
+bool usedUp(const LevelData& level, int item) {
+  for (const ZoomStory& z : level.zoomStories)
+    for (const Story* story : {&z.inner, &z.prop})
+      for (const LabelSteps& label : *story)
+        for (const Step& step : label.steps)
+          if (step.what == Step::Do::Splice &&
+              std::find(step.items.begin(), step.items.end(), item) != step.items.end())
+            return true;
+  return false;
+}
+
+bool ruleHolds(const RoomState& s, const CompletionRule& rule) {
+  if (rule.empty()) return false;
+  for (const CompletionRef& ref : rule)
+    if (ref.taken ? !s.taken(ref.n) : !s.flag(ref.n)) return false;
+  return true;
+}
+
+std::string quotedKey(const char* key) { return std::string("\"") + key + "\" "; }
+
+}  // namespace
+
+std::string recordMisfit(const RoomState& s, const LevelData& level) {
+  // Values no rule of the room changes: another value could only come from an edited file.
+  if (s.SameCount != 0) return quotedKey("SameCount") + "is not 0";
+  for (auto [key, value] :
+       {std::pair{"SAME_HIT_ARR", s.SAME_HIT_ARR}, std::pair{"GME_FINKEY", s.GME_FINKEY},
+        std::pair{"GameComplete", s.GameComplete}})
+    if (value) return quotedKey(key) + "holds true, which the room never sets";
+  for (std::size_t f = 2; f < level.btn.size(); ++f)
+    for (std::size_t i = 1; i < 5; ++i)
+      if (s.GME_BTNARR[f][i] != level.btn[f][i])
+        return quotedKey("GME_BTNARR") + "row " + std::to_string(f) +
+               " differs from the level's arrows";
+  for (std::size_t n = 1; n < s.ZOOM_COMPLETE_ARR.size(); ++n)
+    for (int v : s.ZOOM_COMPLETE_ARR[n])
+      if (v != 0)
+        return quotedKey("ZOOM_COMPLETE_ARR") + "entry " + std::to_string(n) + " is not all 0";
+  // A completion mark follows from the taken marks and flags of its rule: a mark set without
+  // them would keep the close-up shut for good.
+  for (int n = 1; n <= level.zooms; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    if (ruleHolds(s, level.completion[i])) continue;
+    int expected = level.completeStart[i];
+    if (expected == 1) {
+      int opens = openingFlag(level, n);
+      if (opens == 0) continue;  // nothing says whether the view was opened yet
+      expected = s.flag(opens) ? 0 : 1;
+    }
+    if (s.COMPLETE_ARR[i] != expected)
+      return quotedKey("COMPLETE_ARR") + "entry " + std::to_string(n) + " holds " +
+             std::to_string(s.COMPLETE_ARR[i]) + ", but its rule's items and flags say " +
+             std::to_string(expected);
+  }
+  // An item leaves the panel only by being used: one taken, not held and never used is lost.
+  for (int item = 1; item <= level.items; ++item) {
+    const ItemRow& row = level.rows[static_cast<std::size_t>(item)];
+    if (!s.taken(item) || s.holds(item) || row.targets.empty() || usedUp(level, item)) continue;
+    bool used = std::any_of(row.targets.begin(), row.targets.end(),
+                            [&](const UseTarget& t) { return s.flag(t.hit); });
+    if (!used)
+      return quotedKey("GME_ARRAY") + "lacks item " + std::to_string(item) +
+             ", which was taken and never used";
+  }
+  return "";
 }
 
 }  // namespace latchkey

@@ -50,9 +50,15 @@ extern const std::array<const char*, 17> kRecordKeys;
 // The record's value of each key, as SAVE_FUN writes it.
 nlohmann::json recordValue(const RoomState& s, std::string_view key);
 
+// What a well-formed state holds that the room could never have written, or "": a value that is
+// constant for the level but differs from it, a completion mark that disagrees with the flags and
+// taken marks of its rule, an item taken and never used that is not in the panel. readRecord()
+// refuses such records, since any of them can leave the room impossible to finish.
+std::string recordMisfit(const RoomState& s, const LevelData& level);
+
 // Reads a record back. A record that does not fit the level (a key missing or of the wrong type
 // or size, a number out of range, an inventory that is not made of taken items without repeats)
-// gives nullopt and `why` says what and where.
+// gives nullopt and `why` says what and where; so does a record that recordMisfit() refuses.
 std::optional<RoomState> readRecord(const nlohmann::json& record, const LevelData& level,
                                     std::string& why);
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/plain_name.h"
+#include "runtime/json_nesting.h"
 
 namespace latchkey {
 namespace {
@@ -36,6 +37,9 @@ void FileStore::load() {
   FileReadResult got = readWholeFile(file_);
   if (got.missing) return;
   if (!got.ok) return setAside("cannot be read (" + got.error + ")");
+  if (auto deep = nestingPastLimit(got.bytes))
+    return setAside("is nested deeper than " + std::to_string(kJsonNestingLimit) +
+                    " arrays and objects (byte " + std::to_string(*deep) + ")");
   try {
     nlohmann::ordered_json record = nlohmann::ordered_json::parse(got.bytes);
     if (!record.is_object()) return setAside("holds JSON that is not an object");

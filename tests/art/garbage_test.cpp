@@ -87,6 +87,25 @@ TEST(ArtGarbage, OddDocumentsAreFaultsNotCrashes) {
   }
 }
 
+std::string nestedObjects(int depth) {
+  std::string out;
+  for (int i = 0; i < depth; ++i) out += R"({"a": )";
+  return out + "1" + std::string(static_cast<std::size_t>(depth), '}');
+}
+
+// Code that walks a document recurses once per level; a file nested this deep is refused whole.
+TEST(ArtGarbage, DeeplyNestedDocumentsAreRefusedWithOneLine) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const std::string& text :
+       {deep, R"({"fps": 24, "symbols": {"s": {"labels": )" + deep + "}}}",
+        R"({"fps": 24, "symbols": {"s": {"layers": [)" + nestedObjects(60000) + "]}}}"}) {
+    ArtLibrary lib = ArtLibrary::fromSources({{kFile, text}});
+    ASSERT_EQ(lib.faults().size(), 1u);
+    EXPECT_NE(lib.faults()[0].text.find("nested deeper than"), std::string::npos)
+        << lib.faults()[0].text;
+  }
+}
+
 TEST(ArtGarbage, RandomBytesAreFaultsNotCrashes) {
   std::mt19937 rng(20240611);
   for (int n = 0; n < 200; ++n) {

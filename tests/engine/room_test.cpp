@@ -183,6 +183,20 @@ TEST(RoomSave, ARecordThatDoesNotFitIsRefusedKeptAsideAndTheGameGoesOn) {
            {"HIT_ID_ARR", {"", 1}, "\"HIT_ID_ARR\" is not a table of 12 entries"},
            {"Score", "lots", "\"Score\" holds \"lots\", not a whole number"},
            {"GME_TOTAL", nullptr, "\"GME_TOTAL\" is missing"},
+           // Well formed, but no game could have written them, and each leaves a dead end.
+           {"GME_BTNARR",
+            {"", "", {"", 0, 0, 0, 0}, {"", 0, 0, 0, 0}},
+            "\"GME_BTNARR\" row 2 differs from the level's arrows"},
+           {"COMPLETE_ARR",
+            {"", 0, 1, 0, 0},
+            "\"COMPLETE_ARR\" entry 2 holds 1, but its rule's items and flags say 0"},
+           {"ZOOM_COMPLETE_ARR",
+            {"", {"", 1}, {"", 0, 0}, {"", 0}, {"", 0}},
+            "\"ZOOM_COMPLETE_ARR\" entry 1 is not all 0"},
+           {"SameCount", 3, "\"SameCount\" is not 0"},
+           {"GameComplete", true, "\"GameComplete\" holds true, which the room never sets"},
+           {"GME_ARRAY", nlohmann::json::array(),
+            "\"GME_ARRAY\" lacks item 5, which was taken and never used"},
        }) {
     RoomRig r;
     r.play();

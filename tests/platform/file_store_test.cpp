@@ -249,6 +249,12 @@ TEST(FileStoreOpen, AFileWithoutAValidRecordIsMovedAsideNotLost) {
       {"a bare number", "42", "not an object"},
       {"a bare text", R"("key1")", "not an object"},
       {"null", "null", "not an object"},
+      // Code that walks a document recurses once per level: this deep it would run out of stack.
+      {"nested 100,000 deep", std::string(100000, '[') + std::string(100000, ']'),
+       "nested deeper than"},
+      {"a record key nested 60,000 deep",
+       R"({"Score": 12, "HIT_ID_ARR": )" + std::string(60000, '[') + std::string(60000, ']') + "}",
+       "nested deeper than"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
+
+#include "runtime/json_nesting.h"
 
 namespace latchkey::script {
 namespace {
@@ -167,7 +170,9 @@ class Runner {
   std::string compareResumed(const std::string& file) {
     std::ifstream in(file);
     if (!in) return "cannot read " + quoted(file);
-    nlohmann::json before = nlohmann::json::parse(in, nullptr, false);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (nestingPastLimit(text)) return quoted(file) + " is not a dump of a live room";
+    nlohmann::json before = nlohmann::json::parse(text, nullptr, false);
     if (before.is_discarded() || !before.contains("level") || !before["level"].is_object() ||
         !before["level"].contains("record"))
       return quoted(file) + " is not a dump of a live room";
