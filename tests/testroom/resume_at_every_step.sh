@@ -27,7 +27,8 @@ for m in "${marks[@]}"; do
       echo "expect resumed $dir/saved.json"
       tail -n +$((line + 1)) "$play"
     else
-      tail -n +$((line + 1)) "$play" | sed -n '/^#> /!q; s/^#> //p'
+      # read from the file itself: a pipe into a reader that stops early breaks under pipefail
+      sed -n "$((line + 1)),\$ { /^#> /!q; s/^#> //p; }" "$play"
     fi; } >"$dir/resume.script"
   run() { "$exe" --headless --ads "$ads" --data-dir "$dir/data" --script "$1"; }
   if run "$dir/save.script" && run "$dir/resume.script"; then
