@@ -73,8 +73,8 @@ PuzzleRows puzzles() {
       {10, {5, 3}, 48, 11, 22, {8}},       {13, {2, 2, 4, 4, 3}, 0, 15, 0, {11}},
       {20, {5, 4, 3, 2}, 36, 28, 0, {15}}, {21, {1, 2, 1, 2, 1, 1, 2, 2, 1}, 10, 29, 0, {16, 17}},
       {27, {4, 2, 4, 6}, 7, 40, 0, {21}},  {29, {5, 4, 2, 3}, 34, 41, 0, {24}}};
-  //               zoom keys       confirm flags  marks             gate done rewards
-  p.confirmed = {{19, {6, 4, 2}, {24, 25, 26}, {"hh", "bb", "ll"}, 17, 27, {14}}};
+  //               zoom keys       confirm flags  marks             gate done rewards  OK needs gate
+  p.confirmed = {{19, {6, 4, 2}, {24, 25, 26}, {"hh", "bb", "ll"}, 17, 27, {14}, true}};
   //          zoom start                            target
   p.tiles = {{1,
               {1, 2, 1, 2, 4, 3, 2, 3, 1, 3},

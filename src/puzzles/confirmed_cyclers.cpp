@@ -34,9 +34,10 @@ void ConfirmedCyclers::CLICK(Room& room, ClipRef inner, ClipRef cycler) {
 }
 
 void ConfirmedCyclers::Function(Room& room, ClipRef inner) {
+  bool gateOpen = !row_.okNeedsGate || !row_.gate || room.state().flag(row_.gate);
   for (std::size_t k = 1; k <= pairs(); ++k) {
     ClipRef ok = inner.child(nth("ok", k));
-    if (inner.child(nth("c", k)).currentFrame() == row_.keys[k - 1])
+    if (gateOpen && inner.child(nth("c", k)).currentFrame() == row_.keys[k - 1])
       room.arm(ok, "CLICK_OK_FUNCTION", [this, &room, inner, k](const PointerEvent&) {
         CLICK_OK(room, inner, static_cast<int>(k));
       });

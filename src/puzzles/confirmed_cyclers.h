@@ -19,6 +19,9 @@ struct ConfirmedCyclersRow {
   int gate = 0;
   int done = 0;
   std::vector<int> rewards;
+  // The OK buttons answer only once the gate is set. Otherwise a player who tries every picture
+  // finds the keys before the clue and lights every mark of a lock that stays shut.
+  bool okNeedsGate = false;
 };
 
 // The close-up's story: closed at "a1" (which clears the confirmations), the face at "a2",
