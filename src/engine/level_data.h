@@ -41,6 +41,7 @@ struct ItemRow {
   std::vector<UseTarget> targets;  // from index 0 here; the record format adds the "" slot
   int setDone = 0;                 // set target: flag of the completed set
   std::vector<int> setMembers;     // set target: the flags that together complete the set
+  std::string name;                // what the caption calls the item ("brass winding key")
 };
 
 // One reference of a completion rule: the taken mark of an item, or a flag.

@@ -78,37 +78,37 @@ LevelData tables() {
 
   //        item: where it is used, and the flag the use sets
   d.rows = {{},
-            setMember(41, 27, 43, {41, 42}),                            // 1
-            zoomTarget(8, 8),                                           // 2
-            zoomTarget(10, 10),                                         // 3
-            zoomTarget(48, 30),                                         // 4
-            zoomTarget(39, 25),                                         // 5
-            owner(),                                                    // 6: state 1
-            innerTarget(53, 2),                                         // 7
-            setMember(42, 27, 43, {41, 42}),                            // 8
-            zoomTarget(5, 5),                                           // 9
-            zoomTarget(34, 23),                                         // 10
-            zoomTarget(13, 13),                                         // 11
-            owner(),                                                    // 12: state 5
-            owner(),                                                    // 13: state 3
-            setMember(35, 24, 37, {35, 36}, "a2"),                      // 14
-            setMember(36, 24, 37, {35, 36}, "a2"),                      // 15
-            owner(),                                                    // 16: state 4
-            zoomTarget(22, 19),                                         // 17: the door handle
-            zoomTargets({{1, 1, "a1", 0, 0}, {49, 31, "a1", 0, 0}}),    // 18
-            zoomTargets({{12, 12, "a1", 0, 0}, {45, 29, "a1", 0, 0}}),  // 19
-            zoomTarget(19, 18),                                         // 20
-            zoomTarget(18, 17),                                         // 21
-            zoomTarget(4, 4),                                           // 22
-            zoomTarget(3, 3),                                           // 23
-            zoomTarget(15, 15),                                         // 24
-            zoomTarget(14, 14),                                         // 25
-            zoomTarget(33, 22, "a9"),                                   // 26
-            owner(),                                                    // 27: state 2
-            zoomTarget(17, 16),                                         // 28
-            zoomTarget(27, 21),                                         // 29
-            zoomTarget(28, 21, "a3"),                                   // 30
-            zoomTarget(16, 15, "a3")};                                  // 31
+            setMember("rolled scroll", 41, 27, 43, {41, 42}),         // 1
+            zoomTarget("moon-bow silver key", 8, 8),                  // 2
+            zoomTarget("green screwdriver", 10, 10),                  // 3
+            zoomTarget("fountain pen", 48, 30),                       // 4
+            zoomTarget("pocket watch", 39, 25),                       // 5
+            owner("red star hatbox"),                                 // 6: state 1
+            innerTarget("magnifying glass", 53, 2),                   // 7
+            setMember("carved wooden pawn", 42, 27, 43, {41, 42}),    // 8
+            zoomTarget("gold star coin", 5, 5),                       // 9
+            zoomTarget("wooden knob", 34, 23),                        // 10
+            zoomTarget("green oil can", 13, 13),                      // 11
+            owner("leather pouch"),                                   // 12: state 5
+            owner("tea tin"),                                         // 13: state 3
+            setMember("steel bolt", 35, 24, 37, {35, 36}, "a2"),      // 14
+            setMember("brass wing nut", 36, 24, 37, {35, 36}, "a2"),  // 15
+            owner("folded letter"),                                   // 16: state 4
+            zoomTarget("brass door handle", 22, 19),                  // 17: the door handle
+            zoomTargets("hammer", {{1, 1, "a1", 0, 0}, {49, 31, "a1", 0, 0}}),                 // 18
+            zoomTargets("green-handled knife", {{12, 12, "a1", 0, 0}, {45, 29, "a1", 0, 0}}),  // 19
+            zoomTarget("crank handle", 19, 18),                                                // 20
+            zoomTarget("brass cog", 18, 17),                                                   // 21
+            zoomTarget("drawer key with tag", 4, 4),                                           // 22
+            zoomTarget("green-eyed key", 3, 3),                                                // 23
+            zoomTarget("candle in a dish", 15, 15),                                            // 24
+            zoomTarget("brass winding key", 14, 14),                                           // 25
+            zoomTarget("green star medallion", 33, 22, "a9"),                                  // 26
+            owner("green casket"),                    // 27: state 2
+            zoomTarget("red-tasselled key", 17, 16),  // 28
+            zoomTarget("light bulb", 27, 21),         // 29
+            zoomTarget("glass prism", 28, 21, "a3"),  // 30
+            zoomTarget("matchbox", 16, 15, "a3")};    // 31
 
   // What closes each close-up for good.
   d.completion = {{},          {taken(1)},  {taken(2)},  {taken(3)},  {taken(4)},

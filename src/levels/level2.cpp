@@ -114,33 +114,33 @@ LevelData tables() {
 
   //        item: where it is used, and the flag the use sets
   d.rows = {{},
-            zoomTarget(28, 23),      // 1
-            zoomTarget(29, 24),      // 2
-            zoomTarget(4, 3),        // 3
-            zoomTarget(33, 28),      // 4
-            zoomTarget(31, 26),      // 5
-            zoomTarget(7, 6),        // 6: unlocks the door
-            zoomTarget(22, 17),      // 7
-            zoomTarget(3, 2, "a3"),  // 8
-            zoomTarget(35, 30),      // 9
-            zoomTarget(37, 32),      // 10
-            owner(),                 // 11: state 1
-            zoomTarget(30, 25),      // 12
-            zoomTarget(6, 5),        // 13
-            zoomTarget(5, 4, "a2"),  // 14
-            zoomTarget(39, 34),      // 15
-            zoomTarget(21, 16),      // 16
-            zoomTarget(25, 20),      // 17
-            zoomTarget(10, 7),       // 18
-            zoomTarget(1, 1),        // 19
-            owner(),                 // 20: state 2
-            zoomTarget(20, 15),      // 21
-            zoomTarget(32, 27),      // 22
-            owner(),                 // 23: state 3
-            zoomTarget(23, 18),      // 24
-            zoomTarget(38, 33),      // 25
+            zoomTarget("orange cog", 28, 23),             // 1
+            zoomTarget("glass fuse", 29, 24),             // 2
+            zoomTarget("violet torch", 4, 3),             // 3
+            zoomTarget("copper coil", 33, 28),            // 4
+            zoomTarget("charged battery", 31, 26),        // 5
+            zoomTarget("orange key", 7, 6),               // 6: unlocks the door
+            zoomTarget("silver cog", 22, 17),             // 7
+            zoomTarget("long fuse", 3, 2, "a3"),          // 8
+            zoomTarget("orange oil can", 35, 30),         // 9
+            zoomTarget("white-lens torch", 37, 32),       // 10
+            owner("blue power pack"),                     // 11: state 1
+            zoomTarget("steel spring", 30, 25),           // 12
+            zoomTarget("light bulb", 6, 5),               // 13
+            zoomTarget("orange set square", 5, 4, "a2"),  // 14
+            zoomTarget("plain orange gear", 39, 34),      // 15
+            zoomTarget("spark plug", 21, 16),             // 16
+            zoomTarget("orange fuse", 25, 20),            // 17
+            zoomTarget("black set square", 10, 7),        // 18
+            zoomTarget("teal torch", 1, 1),               // 19
+            owner("notebook"),                            // 20: state 2
+            zoomTarget("teal key", 20, 15),               // 21
+            zoomTarget("black battery", 32, 27),          // 22
+            owner("meter"),                               // 23: state 3
+            zoomTarget("steel coil", 23, 18),             // 24
+            zoomTarget("magnifying glass", 38, 33),       // 25
             // 26: on the press m13 in scene a2, once zoom 9's lever is pulled
-            ItemRow{UseKind::SceneProp, {{18, 13, "a1", 3, 13}}, 0, {}}};
+            propTarget("copper plate", 18, 13, "a1", 3, 13)};
 
   // What closes each close-up for good; the props never close.
   d.completion = {{},          {flag(36)},  {taken(1)},  {flag(24)},  {taken(2)},  {taken(3)},

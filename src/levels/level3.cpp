@@ -123,33 +123,33 @@ LevelData tables() {
 
   //        item: where it is used, and the flag the use sets
   d.rows = {{},
-            zoomTargets({{35, 25, "a1", 0, 0}, {37, 26, "a1", 0, 0}}),  // 1
-            owner(),                                                    // 2: state 1
-            zoomTarget(17, 15),                                         // 3
-            zoomTarget(9, 8),                                           // 4
-            owner(),                                                    // 5: state 5
-            zoomTarget(21, 17),                                         // 6
-            zoomTarget(1, 1, "a2"),                                     // 7: the blue button
-            zoomTarget(4, 3),                                           // 8
-            zoomTarget(36, 25, "a3"),                                   // 9
-            owner(),                                                    // 10: state 3
-            zoomTarget(7, 6),                                           // 11
-            zoomTarget(10, 9),                                          // 12
-            zoomTarget(16, 14),                                         // 13
-            owner(),                                                    // 14: state 2
-            zoomTarget(18, 16),                                         // 15: the door key
-            zoomTarget(3, 2),                                           // 16
-            zoomTarget(42, 28),                                         // 17
-            zoomTarget(22, 18),                                         // 18
-            innerTarget(46, 2, "a3"),                                   // 19
-            zoomTarget(13, 11, "a3"),                                   // 20
-            zoomTargets({{23, 18, "a3", 0, 0}, {30, 22, "a1", 0, 0}}),  // 21
-            owner(),                                                    // 22: state 4
-            innerTarget(48, 4),                                         // 23
-            zoomTarget(14, 12),                                         // 24
-            zoomTarget(34, 24),                                         // 25
-            {},                                                         // 26: not in play
-            {}};                                                        // 27: not in play
+            zoomTargets("glass pyramid", {{35, 25, "a1", 0, 0}, {37, 26, "a1", 0, 0}}),  // 1
+            owner("brass case"),                          // 2: state 1
+            zoomTarget("magnifying glass", 17, 15),       // 3
+            zoomTarget("brass key", 9, 8),                // 4
+            owner("sealed letter"),                       // 5: state 5
+            zoomTarget("copper cog", 21, 17),             // 6
+            zoomTarget("blue glass button", 1, 1, "a2"),  // 7: the blue button
+            zoomTarget("dropper", 4, 3),                  // 8
+            zoomTarget("brass planet", 36, 25, "a3"),     // 9
+            owner("scroll with a red seal"),              // 10: state 3
+            zoomTarget("green magnifier", 7, 6),          // 11
+            zoomTarget("violet crystal", 10, 9),          // 12
+            zoomTarget("rainbow prism", 16, 14),          // 13
+            owner("locked book"),                         // 14: state 2
+            zoomTarget("star-headed key", 18, 16),        // 15: the door key
+            zoomTarget("jade pawn", 3, 2),                // 16
+            zoomTarget("brass crank", 42, 28),            // 17
+            zoomTarget("steel cog", 22, 18),              // 18
+            innerTarget("candle", 46, 2, "a3"),           // 19
+            zoomTarget("blue crystal", 13, 11, "a3"),     // 20
+            zoomTargets("brass ring key", {{23, 18, "a3", 0, 0}, {30, 22, "a1", 0, 0}}),  // 21
+            owner("chart scroll"),                  // 22: state 4
+            innerTarget("brass magnifier", 48, 4),  // 23
+            zoomTarget("red potion", 14, 12),       // 24
+            zoomTarget("tuning fork", 34, 24),      // 25
+            owner("quill"),                         // 26: not in play
+            owner("short candle")};                 // 27: not in play
 
   // What closes each close-up for good.
   d.completion = {{},

@@ -9,25 +9,41 @@ namespace latchkey::rows {
 
 // Short forms for the rows of a room's tables, so that a table file reads like its tables.
 
+// Every row starts with the item's name as the player reads it in the caption: short, and
+// saying what the picture shows.
+
 // An item dropped on zoom view `zoom`'s inner clip at `label` sets `hit`.
-inline ItemRow zoomTarget(int hit, int zoom, std::string label = "a1") {
-  return ItemRow{UseKind::Zoom, {{hit, zoom, std::move(label), 0, 0}}, 0, {}};
+inline ItemRow zoomTarget(std::string name, int hit, int zoom, std::string label = "a1") {
+  return ItemRow{UseKind::Zoom, {{hit, zoom, std::move(label), 0, 0}}, 0, {}, std::move(name)};
 }
 // An item used on several close-ups, one flag each.
-inline ItemRow zoomTargets(std::vector<UseTarget> targets) {
-  return ItemRow{UseKind::Zoom, std::move(targets), 0, {}};
+inline ItemRow zoomTargets(std::string name, std::vector<UseTarget> targets) {
+  return ItemRow{UseKind::Zoom, std::move(targets), 0, {}, std::move(name)};
 }
 // One member of a set placed in zoom view `zoom`: its flag `hit`; `done` once all `members` are.
-inline ItemRow setMember(int hit, int zoom, int done, std::vector<int> members,
+inline ItemRow setMember(std::string name, int hit, int zoom, int done, std::vector<int> members,
                          std::string label = "a1") {
-  return ItemRow{UseKind::Set, {{hit, zoom, std::move(label), 0, 0}}, done, std::move(members)};
+  return ItemRow{UseKind::Set,
+                 {{hit, zoom, std::move(label), 0, 0}},
+                 done,
+                 std::move(members),
+                 std::move(name)};
 }
 // An item dropped on inner-window state `state` at `label` sets `hit`.
-inline ItemRow innerTarget(int hit, int state, std::string label = "a1") {
-  return ItemRow{UseKind::InnerWindow, {{hit, state, std::move(label), 0, 0}}, 0, {}};
+inline ItemRow innerTarget(std::string name, int hit, int state, std::string label = "a1") {
+  return ItemRow{
+      UseKind::InnerWindow, {{hit, state, std::move(label), 0, 0}}, 0, {}, std::move(name)};
 }
-// An item that is never dragged: it opens an inner-window state.
-inline ItemRow owner() { return {}; }
+// An item dropped on prop `prop` of scene frame `frame` at `label` sets `hit`, once `need` is set.
+inline ItemRow propTarget(std::string name, int hit, int prop, std::string label, int frame,
+                          int need) {
+  return ItemRow{
+      UseKind::SceneProp, {{hit, prop, std::move(label), frame, need}}, 0, {}, std::move(name)};
+}
+// An item that is never dragged: it opens an inner-window state, or is not in play.
+inline ItemRow owner(std::string name) {
+  return ItemRow{UseKind::None, {}, 0, {}, std::move(name)};
+}
 
 // The arrows of `count` scenes in a row on frames 2 to count + 1: Right leads to the next scene
 // and Left to the one before, the first scene has no Left and the last no Right; Up never shows.

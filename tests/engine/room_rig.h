@@ -143,15 +143,17 @@ inline LevelData roomLevelData() {
   d.zooms = 4;
   scenesInARow(d, 2);
   d.scenes = {{}, {"a1", "Clip1", 1, 2, {1, 2}, {5}}, {"a2", "Clip2", 3, 4, {3, 4}, {}}};
-  auto setRow = [](int hit, int zoom) { return setMember(hit, zoom, 7, {5, 6}); };
+  auto setRow = [](std::string name, int hit, int zoom) {
+    return setMember(std::move(name), hit, zoom, 7, {5, 6});
+  };
   d.rows = {{},
-            setRow(5, 4),                                             // 1
-            zoomTarget(1, 1),                                         // 2
-            zoomTarget(3, 3),                                         // 3
-            setRow(6, 4),                                             // 4
-            zoomTarget(4, 3, "a3"),                                   // 5
-            zoomTargets({{10, 1, "a3", 0, 0}, {11, 2, "a3", 0, 0}}),  // 6: two targets
-            {}};  // 7: owner of inner-window state 1
+            setRow("red gem", 5, 4),                                            // 1
+            zoomTarget("brass key", 1, 1),                                      // 2
+            zoomTarget("screwdriver", 3, 3),                                    // 3
+            setRow("blue gem", 6, 4),                                           // 4
+            zoomTarget("oil can", 4, 3, "a3"),                                  // 5
+            zoomTargets("hammer", {{10, 1, "a3", 0, 0}, {11, 2, "a3", 0, 0}}),  // 6: two targets
+            owner("tin box")};  // 7: owner of inner-window state 1
   d.completion = {{}, {taken(3)}, {taken(1), taken(4)}, {taken(6)}, {taken(2)}};
   d.completeStart = {0, 0, 0, 0, 0};
   d.innerOwners = {0, 7};
@@ -170,7 +172,7 @@ inline LevelData roomWithDoor(ZoomStory story, int dropFlag, int completionFlag)
   d.zooms = 5;
   d.flags = 30;
   d.scenes[2] = {"a2", "Clip2", 3, 5, {3, 4, 5}, {}};
-  d.rows.push_back(rows::zoomTarget(dropFlag, 5));
+  d.rows.push_back(rows::zoomTarget("door key", dropFlag, 5));
   d.completion.push_back({rows::flag(completionFlag)});
   d.completeStart.push_back(0);
   d.zoomStories.push_back(std::move(story));

@@ -83,5 +83,23 @@ TEST(RoomTables, EveryUseNamesALabelItsTargetTellsAndOwnersAreNotDragged) {
   }
 }
 
+// The caption reads an item's name: every item has one, and no two items of a room share one, so
+// a player can tell them apart by name.
+TEST(RoomTables, EveryItemHasANameOfItsOwn) {
+  for (const RoomCase& c : kRooms) {
+    LevelEntry room = c.make();
+    const LevelData& d = room.data;
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(d.rows.size(), static_cast<std::size_t>(d.items) + 1);
+    std::map<std::string, int> seen;
+    for (int k = 1; k <= d.items; ++k) {
+      const std::string& name = d.rows[static_cast<std::size_t>(k)].name;
+      EXPECT_FALSE(name.empty()) << "item " << k;
+      auto [at, fresh] = seen.emplace(name, k);
+      EXPECT_TRUE(fresh) << "items " << at->second << " and " << k << " are both " << name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace latchkey

@@ -60,17 +60,17 @@ LevelData tables() {
               {"a3", "Clip3", 6, 8, {6, 7, 8}, {8}},
               {"a4", "Clip4", 9, 10, {9, 10}, {}}};
   d.rows = {{},
-            {},                       // 1: the note, owns state 1
-            {},                       // 2
-            zoomTarget(17, 9, "a5"),  // 3: finishes the buttons
-            {},                       // 4: not in play (the safe hides a lever instead)
-            {},                       // 5: the card, owns state 2
-            {},                       // 6
-            {},                       // 7
-            {},                       // 8: the slip, owns state 3
-            {},                       // 9
-            {},                       // 10
-            zoomTarget(18, 10)};      // 11: the door key
+            {},                                     // 1: the note, owns state 1
+            {},                                     // 2
+            zoomTarget("button cap", 17, 9, "a5"),  // 3: finishes the buttons
+            {},                               // 4: not in play (the safe hides a lever instead)
+            {},                               // 5: the card, owns state 2
+            {},                               // 6
+            {},                               // 7
+            {},                               // 8: the slip, owns state 3
+            {},                               // 9
+            {},                               // 10
+            zoomTarget("door key", 18, 10)};  // 11: the door key
   d.completion = {{},         {taken(2)},  {taken(3)},  {flag(8)},  {taken(6)}, {taken(7)},
                   {taken(9)}, {taken(10)}, {taken(11)}, {flag(17)}, {flag(19)}};
   d.completeStart = std::vector<int>(11, 0);

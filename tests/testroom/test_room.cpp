@@ -19,7 +19,9 @@ namespace {
 using namespace patterns;
 using namespace rows;
 
-ItemRow setRow(int hit, int zoom) { return setMember(hit, zoom, 7, {5, 6}); }
+ItemRow setRow(std::string name, int hit, int zoom) {
+  return setMember(std::move(name), hit, zoom, 7, {5, 6});
+}
 
 // The winch takes the crank in the scene, turns, and lets the safe beside it open.
 ZoomStory winch() {
@@ -47,23 +49,23 @@ LevelData testRoom() {
               {"a2", "Clip2", 4, 5, {4, 5}, {}},
               {"a3", "Clip3", 6, 9, {6, 7, 8, 9, 10}, {}}};
   d.rows = {{},
-            setRow(5, 5),                                             // 1
-            zoomTarget(1, 1),                                         // 2
-            zoomTarget(3, 4),                                         // 3
-            setRow(6, 5),                                             // 4
-            zoomTarget(4, 4, "a3"),                                   // 5
-            zoomTargets({{10, 7, "a1", 0, 0}, {11, 8, "a1", 0, 0}}),  // 6: two uses
-            {},                                                       // 7: owns state 1
-            {},                                                       // 8: owns state 2
-            zoomTarget(12, 6),                                        // 9: the door key
-            {},                                                       // 10: owns state 3
-            {},                                                       // 11: owns state 4
-            innerTarget(17, 4),                                       // 12
-            {},                                                       // 13: owns state 5
-            innerTarget(19, 5, "a3"),                                 // 14
+            setRow("red gem", 5, 5),                                            // 1
+            zoomTarget("brass key", 1, 1),                                      // 2
+            zoomTarget("screwdriver", 3, 4),                                    // 3
+            setRow("blue gem", 6, 5),                                           // 4
+            zoomTarget("oil can", 4, 4, "a3"),                                  // 5
+            zoomTargets("hammer", {{10, 7, "a1", 0, 0}, {11, 8, "a1", 0, 0}}),  // 6: two uses
+            owner("tin box"),                                                   // 7: owns state 1
+            owner("pouch"),                                                     // 8: owns state 2
+            zoomTarget("door key", 12, 6),                                      // 9: the door key
+            owner("letter"),                                                    // 10: owns state 3
+            owner("book"),                                                      // 11: owns state 4
+            innerTarget("bookmark", 17, 4),                                     // 12
+            owner("casket"),                                                    // 13: owns state 5
+            innerTarget("small key", 19, 5, "a3"),                              // 14
             // 15: the crank, on the winch in scene a3 once the set of m5 is done
-            ItemRow{UseKind::SceneProp, {{22, 10, "a1", 4, 7}}, 0, {}},
-            {}};  // 16: the medal, kept
+            propTarget("crank", 22, 10, "a1", 4, 7),
+            owner("medal")};  // 16: the medal, kept
   d.completion = {{},
                   {taken(3)},
                   {taken(1), taken(4)},
