@@ -23,6 +23,9 @@ struct PictureLibrary::Picture {
 
 namespace {
 
+// A stretched picture larger than this is drawn straight, drift and all, rather than held twice.
+constexpr double kMaxStretchedPixels = 4096.0 * 4096.0;
+
 // "dir/sheet.svg#id" -> ("dir/sheet.svg", "#id"); a '#' inside a folder name is not a fragment.
 std::pair<std::string, std::string> splitFragment(const std::string& picture) {
   auto hash = picture.rfind('#');
@@ -40,6 +43,44 @@ std::string messageOf(GError* error, const char* fallback) {
     if (static_cast<unsigned char>(c) < 0x20) c = ' ';
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
+}
+
+// A whole document when `element` is empty, else that element, into `viewport`.
+bool render(cairo_t* cr, RsvgHandle* handle, const std::string& element,
+            const RsvgRectangle& viewport, GError** error) {
+  if (element.empty()) return rsvg_handle_render_document(handle, cr, &viewport, error);
+  return rsvg_handle_render_element(handle, cr, element.c_str(), &viewport, error);
+}
+
+bool renderStretched(cairo_t* cr, RsvgHandle* handle, const std::string& element,
+                     const RsvgRectangle& viewport, GError** error) {
+  // Text in a picture is laid out by pango under the target's matrix, and pango places glyphs
+  // wrongly when the two axes scale differently (a window of other proportions than the stage):
+  // a line drifts along and runs into what is drawn beside it. Such a picture is rendered at one
+  // scale for both axes, the larger, and that raster is stretched like every other shape.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+  double s = std::max(sx, sy);
+  double w = std::ceil(viewport.width * s), h = std::ceil(viewport.height * s);
+  bool uniform = std::abs(sx - sy) <= 1e-3 * s;
+  if (uniform || !std::isfinite(s) || w < 1 || h < 1 || w * h > kMaxStretchedPixels)
+    return render(cr, handle, element, viewport, error);
+  SurfacePtr raster(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h)));
+  if (cairo_surface_status(raster.get()) != CAIRO_STATUS_SUCCESS)
+    return render(cr, handle, element, viewport, error);
+  {
+    CairoPtr rc(cairo_create(raster.get()));
+    cairo_scale(rc.get(), w / viewport.width, h / viewport.height);
+    if (!render(rc.get(), handle, element, viewport, error)) return false;
+  }
+  cairo_surface_flush(raster.get());
+  cairo_scale(cr, viewport.width / w, viewport.height / h);
+  cairo_set_source_surface(cr, raster.get(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_fill(cr);
+  return true;
 }
 
 }  // namespace
@@ -115,7 +156,6 @@ void PictureLibrary::draw(cairo_t* cr, const std::string& picture, const Rect& b
   }
   bool sized = p.extent.width > 0 && p.extent.height > 0;
   if (!sized && !p.element.empty()) return;  // an element that paints nothing
-  RsvgHandle* handle = p.file->handle.get();
   GError* error = nullptr;
   bool drawn = true;
   {
@@ -127,11 +167,10 @@ void PictureLibrary::draw(cairo_t* cr, const std::string& picture, const Rect& b
       cairo_translate(cr, box.x, box.y);
       cairo_scale(cr, box.w / p.extent.width, box.h / p.extent.height);
       viewport = {0, 0, p.extent.width, p.extent.height};
+      drawn = renderStretched(cr, p.file->handle.get(), p.element, viewport, &error);
+    } else {
+      drawn = render(cr, p.file->handle.get(), p.element, viewport, &error);
     }
-    if (p.element.empty())
-      drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    else
-      drawn = rsvg_handle_render_element(handle, cr, p.element.c_str(), &viewport, &error);
   }
   if (!drawn) {
     fail(p, picture, symbol, messageOf(error, "cannot be drawn"));

@@ -326,6 +326,31 @@ TEST(TextField, StretchesWithTheStage) {
   EXPECT_NEAR(double(stretched.bottom - stretched.top), double(normal.bottom - normal.top), 3);
 }
 
+// A picture's own text (a title drawn into the art) keeps its place in the picture at every
+// window shape, as its shapes do: it neither drifts along its line nor changes its length.
+class PictureText : public ::testing::TestWithParam<StretchCase> {};
+
+TEST_P(PictureText, StretchesWithThePicture) {
+  auto [w, h] = GetParam();
+  const Rect box{200, 190, 400, 100};
+  Scene s;
+  s.mount(Sym().picture("lettered.svg", box));
+  Ink normal = inkOf(s.render(800, 480), box);
+  Image img = s.render(w, h);
+  snapshot(img, "picture_text_" + std::to_string(w) + "x" + std::to_string(h));
+  double sx = w / 800.0, sy = h / 480.0;
+  Ink shaped = inkOf(img, {box.x * sx, box.y * sy, box.w * sx, box.h * sy});
+  ASSERT_GT(normal.count, 100);
+  EXPECT_NEAR(shaped.left, normal.left * sx, 3);
+  EXPECT_NEAR(shaped.right, normal.right * sx, 3);
+  EXPECT_NEAR(shaped.top, normal.top * sy, 3);
+  EXPECT_NEAR(shaped.bottom, normal.bottom * sy, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PictureText,
+                         ::testing::Values(StretchCase{1000, 400}, StretchCase{1600, 480},
+                                           StretchCase{640, 480}, StretchCase{800, 800}));
+
 // --- glow --------------------------------------------------------------------------------------
 
 struct GlowCase {
