@@ -161,6 +161,7 @@ class Room : public LevelController {
   Stage& stage_;
   TimerId scoreTimer_, countdownTimer_;
   int dragItem_ = 0;
+  int offlinePause_ = 0;  // counts the offline pauses begun, so a delay knows its own
 };
 
 }  // namespace latchkey

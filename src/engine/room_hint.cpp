@@ -73,8 +73,13 @@ void Room::isConnectionOn() {
     return;
   }
   if (clip_.currentFrame() < 2) return;
+  if (!s.gameInterPause) ++offlinePause_;
   s.gameInterPause = true;
-  clock_.after(1000, token(), [this] {
+  // The delay is never cancelled: when the network came back meanwhile (and perhaps dropped
+  // again since) it belongs to a pause that is over, and its pop-up, whose button quits without
+  // saving, would stand over running play.
+  clock_.after(1000, token(), [this, pause = offlinePause_] {
+    if (!shell_.state().gameInterPause || pause != offlinePause_) return;
     shell_.stopAllSounds();
     child("popUp").setVisible(true);
   });

@@ -27,7 +27,7 @@ bool Room::LOAD_FUN() {
 void Room::keepAside(const nlohmann::json& record, const std::string& why) {
   // The record is not lost: it moves to a store of its own, and this level starts afresh.
   std::string aside = level_.store + "-refused";
-  shell_.log().line(level_.className + ": the saved game in store \"" + level_.store +
+  shell_.log().warn(level_.className + ": the saved game in store \"" + level_.store +
                     "\" does not fit the level (" + why + "); kept in store \"" + aside + "\"");
   LocalStore& keep = sv_.stores.open(aside);
   keep.clear();

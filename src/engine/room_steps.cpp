@@ -110,7 +110,7 @@ void Room::runSteps(ClipRef clip, const LabelSteps& label) {
         if (it != sv_.puzzles.end())
           it->second->enter(*this, clip);
         else
-          shell_.log().line(level_.className + ": no puzzle " + std::to_string(s.puzzle) +
+          shell_.log().warn(level_.className + ": no puzzle " + std::to_string(s.puzzle) +
                             " for the face at label \"" + label.label + "\"");
         break;
       }

@@ -46,6 +46,8 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
     err << options.logFile << ": cannot write the debug log there\n";
     return nullptr;
   }
+  if (std::ostream* out = options.warnings)
+    s->log_.setWarningSink([out](std::string_view text) { *out << text << std::endl; });
   s->platform_ = platform(s->log_);
   s->ads_ = std::make_unique<HouseAdNetwork>(s->clock_, *settings);
   s->renderer_.setOverlay(
@@ -189,7 +191,7 @@ void GameSession::windowScreenshot(int width, int height) {
   if (screenshot(file.string(), width, height))
     log_.line("screenshot saved: " + file.string());
   else
-    log_.line("screenshot not saved: " + file.string() + " cannot be written");
+    log_.warn("screenshot not saved: " + file.string() + " cannot be written");
 }
 
 bool GameSession::screenshot(const std::string& file, int width, int height) {

@@ -36,6 +36,7 @@ struct SessionOptions {
   std::string scene;  // show this art symbol with the fixture behaviour instead of the game
   bool headless = false;
   const LevelCatalog* levels = nullptr;  // the rooms; none: the game screen stays empty
+  std::ostream* warnings = nullptr;      // where the debug log's warnings go as well
 };
 
 // The platform a session runs on: the window's real services or the headless doubles.

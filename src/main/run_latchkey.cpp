@@ -79,6 +79,7 @@ int runLatchkey(int argc, char** argv, const LevelCatalog& levels) {
     return 0;
   }
   o.assets = findAssets(assets, argv[0]);
+  o.warnings = &std::cerr;
   o.levels = &levels;
   if (checkArt)
     return runArtCheck((o.assets / "art").string(), allArtRequirements(levels), std::cout,

@@ -58,16 +58,16 @@ void FileStore::setAside(std::string_view why) {
   if (aside.empty()) {
     // Saving now would overwrite the only copy of whatever the file holds.
     keepsBadFile_ = true;
-    log_.line(head + "; cannot move it aside (" + error +
+    log_.warn(head + "; cannot move it aside (" + error +
               "), so this store starts empty and is not saved");
     return;
   }
-  log_.line(head + "; moved it aside to " + aside.string() + " and started empty");
+  log_.warn(head + "; moved it aside to " + aside.string() + " and started empty");
 }
 
 bool FileStore::flush() {
   if (keepsBadFile_) {
-    log_.line("store " + name_ + ": not saved, " + file_.string() +
+    log_.warn("store " + name_ + ": not saved, " + file_.string() +
               " holds an unreadable record that could not be moved aside");
     return false;
   }
@@ -79,10 +79,10 @@ bool FileStore::flush() {
   FileWriteResult r = writeFileAtomically(file_, bytes, ops_);
   if (r.ok) return true;
   if (r.replaced)
-    log_.line("store " + name_ + ": saved to " + file_.string() + " but " + r.error +
+    log_.warn("store " + name_ + ": saved to " + file_.string() + " but " + r.error +
               "; a power loss may bring back the previous record");
   else
-    log_.line("store " + name_ + ": not saved, " + r.error + "; the previous record is kept");
+    log_.warn("store " + name_ + ": not saved, " + r.error + "; the previous record is kept");
   return false;
 }
 
@@ -91,7 +91,7 @@ FileStoreService::FileStoreService(std::filesystem::path dir, DebugLog& log, Fil
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
   if (ec)
-    log_.line("store: cannot create the folder " + dir_.string() + " (" + ec.message() +
+    log_.warn("store: cannot create the folder " + dir_.string() + " (" + ec.message() +
               "); progress will not be saved");
 }
 
@@ -102,7 +102,7 @@ LocalStore& FileStoreService::open(std::string_view name) {
     store = std::make_unique<FileStore>(std::string(name), dir_ / (std::string(name) + ".json"),
                                         log_, ops_);
   } else {
-    log_.line("store " + quotedForLog(name) +
+    log_.warn("store " + quotedForLog(name) +
               ": not a valid store name (letters, digits, '_' and '-' only); it is kept in "
               "memory and never saved");
     store = std::make_unique<UnsavedStore>();

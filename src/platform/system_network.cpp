@@ -45,7 +45,7 @@ SystemNetwork::SystemNetwork(DebugLog& log) : lister_(listSystemInterfaces) {
   std::string error;
   changes_ = openRouteWatch(error);
   if (!changes_)
-    log.line("network: cannot watch for changes (" + error +
+    log.warn("network: cannot watch for changes (" + error +
              "); the interface list is read only when asked");
   seen_ = lister_();
 }

@@ -62,7 +62,7 @@ XdgLinkService::~XdgLinkService() {
 bool XdgLinkService::open(std::string_view url) {
   poll();
   if (!isOpenableUrl(url)) {
-    log_.line("link: refused " + quotedForLog(url) + " (only http:// and https:// links open)");
+    log_.warn("link: refused " + quotedForLog(url) + " (only http:// and https:// links open)");
     return false;
   }
   std::string target(url);
@@ -71,7 +71,7 @@ bool XdgLinkService::open(std::string_view url) {
   pid_t pid = 0;
   int err = posix_spawnp(&pid, program_.c_str(), setup.actions(), setup.attr(), argv, environ);
   if (err != 0) {
-    log_.line("link: cannot start " + program_ + " for " + target + ": " +
+    log_.warn("link: cannot start " + program_ + " for " + target + ": " +
               std::system_category().message(err));
     return false;
   }

@@ -104,7 +104,7 @@ void PictureLibrary::fail(Picture& p, const std::string& picture, std::string_vi
   std::string line = "render: picture \"" + picture + "\"";
   if (!symbol.empty()) line += " of symbol \"" + std::string(symbol) + "\"";
   line += ": " + why + "; drawn as a placeholder";
-  log_.line(line);
+  log_.warn(line);
 }
 
 PictureLibrary::Picture& PictureLibrary::resolve(const std::string& picture,

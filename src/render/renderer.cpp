@@ -285,15 +285,15 @@ void Renderer::paintFrame(const Stage& stage, cairo_t* cr, int width, int height
       overlay_(cr, sx, sy);
     }
   } catch (const std::exception& e) {
-    log_.line(std::string("render: frame not drawn: ") + e.what());
+    log_.warn(std::string("render: frame not drawn: ") + e.what());
   } catch (...) {
-    log_.line("render: frame not drawn");
+    log_.warn("render: frame not drawn");
   }
 }
 
 bool Renderer::writePng(const Stage& stage, int width, int height, const std::string& path) {
   if (width <= 0 || height <= 0 || width > kMaxTargetSide || height > kMaxTargetSide) {
-    log_.line("render: cannot write PNG \"" + path + "\": bad size " + std::to_string(width) + "x" +
+    log_.warn("render: cannot write PNG \"" + path + "\": bad size " + std::to_string(width) + "x" +
               std::to_string(height));
     return false;
   }
@@ -307,7 +307,7 @@ bool Renderer::writePng(const Stage& stage, int width, int height, const std::st
     status = cairo_surface_write_to_png(surface.get(), path.c_str());
   }
   if (status != CAIRO_STATUS_SUCCESS) {
-    log_.line("render: cannot write PNG \"" + path + "\": " + cairo_status_to_string(status));
+    log_.warn("render: cannot write PNG \"" + path + "\": " + cairo_status_to_string(status));
     return false;
   }
   return true;

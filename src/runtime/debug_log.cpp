@@ -8,7 +8,11 @@ void DebugLog::line(std::string_view text) {
     file_ << text << '\n';
     file_.flush();
   }
-  if (echo_) echo_(text);
+}
+
+void DebugLog::warn(std::string_view text) {
+  line(text);
+  if (warnings_) warnings_(text);
 }
 
 bool DebugLog::contains(std::string_view text) const {

@@ -351,7 +351,7 @@ void Stage::logMissingLabel(ClipHandle h, std::string_view label) const {
   const Node* n = get(h);
   std::string who = pathOf(h);
   if (n && who.empty()) who = n->name.empty() ? n->symbol->name : n->name;
-  log_.line("label \"" + std::string(label) + "\" not found in clip \"" + who + "\"");
+  log_.warn("label \"" + std::string(label) + "\" not found in clip \"" + who + "\"");
 }
 
 // --- input ------------------------------------------------------------------------------------

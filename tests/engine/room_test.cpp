@@ -263,6 +263,33 @@ TEST(RoomNetwork, OfflineShowsThePopUpAfterASecondAndBackOnlineMakesANewBanner) 
   EXPECT_GT(r.st().Score, score);
 }
 
+// A blip shorter than the pop-up's delay: play runs again, so the pop-up (whose only button
+// quits without saving) must not come.
+TEST(RoomNetwork, ANetworkBackWithinTheSecondShowsNoPopUp) {
+  RoomRig r;
+  r.play();
+  r.net.set(false);
+  r.wait(400);
+  r.net.set(true);
+  int stops = r.sound.stopAllCalls();
+  int count = r.st().TIMECNT;
+  r.wait(1000);
+  EXPECT_FALSE(r.lvl("popUp").visible());
+  EXPECT_EQ(r.sound.stopAllCalls(), stops);
+  EXPECT_LT(r.st().TIMECNT, count) << "the countdown runs";
+  // Back within the second, and offline again for good: the pop-up comes a second after the
+  // last drop, not the first.
+  r.net.set(false);
+  r.wait(500);
+  r.net.set(true);
+  r.wait(300);
+  r.net.set(false);
+  r.wait(999);
+  EXPECT_FALSE(r.lvl("popUp").visible());
+  r.wait(1);
+  EXPECT_TRUE(r.lvl("popUp").visible());
+}
+
 TEST(RoomHome, YesSavesLeavesForTheLevelSelectAndTheNextVisitOffersLoad) {
   RoomRig r;
   r.play();

@@ -18,25 +18,32 @@ struct BadLine {
 };
 
 TEST(ScriptParse, ABadLineNamesItsNumberItsTextAndWhatIsWrong) {
-  for (auto c : {BadLine{"jump 3", "unknown command \"jump\""},
-                 {"tap", "tap takes one PATH"},
-                 {"tapxy 10 ten", "tapxy needs numbers, found \"ten\""},
-                 {"move 1", "wrong number of arguments for move"},
-                 {"drag a b", "expected: drag PATH to PATH"},
-                 {"wait -5", "wait needs a time of 0 or more"},
-                 {"key home", "expected: key back|menu|search"},
-                 {"network maybe", "expected: network on|off"},
-                 {"expect text a = \"open", "a quote is not closed"},
-                 {"expect frame a = two", "frame must be a whole number, found \"two\""},
-                 {"expect flag 3 = 2", "a flag is 0 or 1, found \"2\""},
-                 {"expect state Score ~ 3", "unknown comparison \"~\" (use =, !=, <, >)"},
-                 {"expect state Score < lots", "< compares numbers, found \"lots\""},
-                 {"expect inventory = 1 x", "inventory holds item numbers, found \"x\""},
-                 {"expect store key1 full", "expected: store NAME empty|present"},
-                 {"screenshot x.png 1280", "expected: screenshot FILE [WIDTH HEIGHT]"},
-                 {"screenshot x.png 0 10",
-                  "a screenshot's size is two whole numbers from 1 to 8192, found \"0\""},
-                 {"expect wobble", "unknown check \"wobble\""}}) {
+  for (auto c :
+       {BadLine{"jump 3", "unknown command \"jump\""},
+        {"tap", "tap takes one PATH"},
+        {"tapxy 10 ten", "tapxy needs numbers, found \"ten\""},
+        {"move 1", "wrong number of arguments for move"},
+        {"drag a b", "expected: drag PATH to PATH"},
+        {"wait -5", "wait needs a time of 0 or more"},
+        {"wait 1e19", "wait takes at most 3600000 ms (an hour), found \"1e19\""},
+        {"wait 10000000000", "wait takes at most 3600000 ms (an hour), found \"10000000000\""},
+        {"wait inf", "wait needs numbers, found \"inf\""},
+        {"tapxy nan 3", "tapxy needs numbers, found \"nan\""},
+        {"move 1 2 1e12", "move takes at most 3600000 ms (an hour), found \"1e12\""},
+        {"move 1 2 -1", "move needs a time of 0 or more"},
+        {"key home", "expected: key back|menu|search"},
+        {"network maybe", "expected: network on|off"},
+        {"expect text a = \"open", "a quote is not closed"},
+        {"expect frame a = two", "frame must be a whole number, found \"two\""},
+        {"expect flag 3 = 2", "a flag is 0 or 1, found \"2\""},
+        {"expect state Score ~ 3", "unknown comparison \"~\" (use =, !=, <, >)"},
+        {"expect state Score < lots", "< compares numbers, found \"lots\""},
+        {"expect inventory = 1 x", "inventory holds item numbers, found \"x\""},
+        {"expect store key1 full", "expected: store NAME empty|present"},
+        {"screenshot x.png 1280", "expected: screenshot FILE [WIDTH HEIGHT]"},
+        {"screenshot x.png 0 10",
+         "a screenshot's size is two whole numbers from 1 to 8192, found \"0\""},
+        {"expect wobble", "unknown check \"wobble\""}}) {
     auto r = parse("# header\n\nwait 10\n" + std::string(c.line) + "\nwait 10\n");
     ASSERT_TRUE(r.error) << c.line;
     EXPECT_EQ(*r.error, "4: " + std::string(c.line) + ": " + c.message);

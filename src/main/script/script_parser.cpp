@@ -46,7 +46,16 @@ bool number(const std::string& s, double& out) {
   const char* b = s.data();
   const char* e = b + s.size();
   auto r = std::from_chars(b, e, out);
-  return r.ec == std::errc() && r.ptr == e;
+  // "inf" and "nan" parse, but no coordinate or time is either.
+  return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+}
+
+// The longest virtual time one command may take: a script needing more waits again. Beyond
+// this a run would step through hours of frames (and far beyond, the clock would overflow).
+constexpr double kMaxMillis = 3'600'000;
+
+std::string timeFault(const std::string& command, const std::string& word) {
+  return command + " takes at most 3600000 ms (an hour), found \"" + word + "\"";
 }
 
 bool integer(const std::string& s) {
@@ -200,7 +209,12 @@ std::string parseCommand(const Words& w, Command& c) {
   if (k == "press") return c.op = Op::Press, onePath();
   if (k == "tapxy") return c.op = Op::TapXY, nums(1, 2);
   if (k == "pressxy") return c.op = Op::PressXY, nums(1, 2);
-  if (k == "move") return c.op = Op::Move, nums(1, 2, 1);
+  if (k == "move") {
+    c.op = Op::Move;
+    if (auto e = nums(1, 2, 1); !e.empty()) return e;
+    if (c.numbers.size() > 2 && c.numbers[2] < 0) return "move needs a time of 0 or more";
+    return c.numbers.size() > 2 && c.numbers[2] > kMaxMillis ? timeFault(k, w[3]) : "";
+  }
   if (k == "release") return c.op = Op::Release, n == 1 ? "" : "release takes nothing";
   if (k == "drag") {
     c.op = Op::Drag;
@@ -211,7 +225,8 @@ std::string parseCommand(const Words& w, Command& c) {
   if (k == "wait") {
     c.op = Op::Wait;
     if (auto e = nums(1, 1); !e.empty()) return e;
-    return c.numbers[0] >= 0 ? "" : "wait needs a time of 0 or more";
+    if (c.numbers[0] < 0) return "wait needs a time of 0 or more";
+    return c.numbers[0] > kMaxMillis ? timeFault(k, w[1]) : "";
   }
   if (k == "key") {
     c.op = Op::Key;

@@ -17,11 +17,11 @@ void SdlSound::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chu
 SdlSound::SdlSound(std::filesystem::path assetDir, DebugLog& log)
     : soundDir_(std::move(assetDir) / "sounds"), log_(log) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log_.line(std::string("sound: no audio (") + SDL_GetError() + "); sounds are silent");
+    log_.warn(std::string("sound: no audio (") + SDL_GetError() + "); sounds are silent");
     return;
   }
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log_.line(std::string("sound: cannot open the audio device (") + Mix_GetError() +
+    log_.warn(std::string("sound: cannot open the audio device (") + Mix_GetError() +
               "); sounds are silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
@@ -42,12 +42,12 @@ Mix_Chunk* SdlSound::chunk(std::string_view asset) {
   if (auto it = chunks_.find(asset); it != chunks_.end()) return it->second.get();
   Chunk loaded;
   if (!isPlainName(asset)) {
-    log_.line("sound: " + quotedForLog(asset) + " is not a sound asset name; it stays silent");
+    log_.warn("sound: " + quotedForLog(asset) + " is not a sound asset name; it stays silent");
   } else {
     std::filesystem::path file = soundDir_ / (std::string(asset) + ".wav");
     loaded.reset(Mix_LoadWAV(file.c_str()));
     if (!loaded)
-      log_.line("sound: cannot load " + file.string() + " (" + Mix_GetError() +
+      log_.warn("sound: cannot load " + file.string() + " (" + Mix_GetError() +
                 "); it stays silent");
   }
   return chunks_.emplace(std::string(asset), std::move(loaded)).first->second.get();
