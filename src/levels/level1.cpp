@@ -55,6 +55,14 @@ PuzzleRows puzzles() {
               300,
               false,
               "a4"}};
+  // Each clue is drawn only once its puzzle's gate is set, by the step that sets it.
+  //          puzzle gate  clue           where it is drawn
+  p.clues = {{2, 44, "r1c_clue2", {closeUp(28, "a3"), closeUp(28, "a4"), sceneLook(28, "a3")}},
+             {6, 33, "r1c_clue6", {closeUp(22, "a10"), closeUp(22, "a11"), sceneLook(22, "a7")}},
+             {9, 28, "r1c_clue9", {closeUp(21, "a4"), closeUp(21, "a5"), sceneLook(21, "a3")}},
+             {11, 55, "r1_clue11", {innerWindow(4, "a1")}},
+             {26, 53, "r1_clue26", {innerWindow(2, "a2"), innerWindow(2, "a3")}},
+             {28, 21, "r1b_clue28", {closeUp(18, "a4")}}};
   return p;
 }
 
@@ -121,32 +129,32 @@ LevelData tables() {
   d.completeStart = std::vector<int>(32, 0);
 
   //                     zoom step flag  laid out
-  d.zoomStories = {
-      twoUseOf18(standard(1, 1, {1}), 50),
-      standard(3, 3, {3}),
-      standard(4, 4, {4}),
-      standard(5, 5, {5}),
-      tapToOpen(7, 7, {7}),
-      standard(8, 8, {8}),
-      standard(10, 10, {10}),
-      twoUseOf19(standard(12, 12, {12}), 47),
-      standard(13, 13, {13}),
-      standard(14, 14, {14, 15}),
-      twoStage(15, 15, 16, {16}),
-      standard(16, 17, {17}),
-      standard(17, 18, {18}),
-      itemThenTap(18, 19, 21),
-      doorWithHandle(19, 22, 23, 24, 25),  // the exit
-      directOffer(20, {19}),
-      twoStage(21, 27, 28, {}),
-      stagedTaps(22, {29, 30, 31, 32}, 33, {{32, "a3"}, {31, "a6"}, {30, "a5"}, {29, "a4"}}),
-      standard(23, 34, {20}),
-      tileBoard(),
-      standard(25, 39, {22}),
-      setOf(27, 43, {{1, 41}, {8, 42}}, {24}),
-      twoUseOf19(standard(29, 45, {25}), 46),
-      standard(30, 48, {26}),
-      twoUseOf18(standard(31, 49, {27}), 51)};
+  d.zoomStories = {twoUseOf18(standard(1, 1, {1}), 50),
+                   standard(3, 3, {3}),
+                   standard(4, 4, {4}),
+                   standard(5, 5, {5}),
+                   tapToOpen(7, 7, {7}),
+                   standard(8, 8, {8}),
+                   standard(10, 10, {10}),
+                   twoUseOf19(standard(12, 12, {12}), 47),
+                   standard(13, 13, {13}),
+                   standard(14, 14, {14, 15}),
+                   twoStage(15, 15, 16, {16}),
+                   standard(16, 17, {17}),
+                   standard(17, 18, {18}),
+                   itemThenTap(18, 19, 21),
+                   doorWithHandle(19, 22, 23, 24, 25),  // the exit
+                   directOffer(20, {19}),
+                   twoStage(21, 27, 28, {}),
+                   stagedTaps(22, {29, 30, 31, 32}, 33,
+                              {{33, "a7"}, {32, "a3"}, {31, "a6"}, {30, "a5"}, {29, "a4"}}),
+                   standard(23, 34, {20}),
+                   tileBoard(),
+                   standard(25, 39, {22}),
+                   setOf(27, 43, {{1, 41}, {8, 42}}, {24}),
+                   twoUseOf19(standard(29, 45, {25}), 46),
+                   standard(30, 48, {26}),
+                   twoUseOf18(standard(31, 49, {27}), 51)};
 
   //               state: owner, and what taking its content uses up
   d.innerOwners = {0, 6, 27, 13, 16, 12};
@@ -159,5 +167,6 @@ LevelData tables() {
 }  // namespace
 
 LevelEntry level1() { return roomEntry(tables(), puzzles()); }
+PuzzleRows level1Puzzles() { return puzzles(); }
 
 }  // namespace latchkey

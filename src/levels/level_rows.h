@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/level_data.h"
+#include "puzzles/clue_row.h"
 
 namespace latchkey::rows {
 
@@ -59,5 +60,17 @@ inline void scenesInARow(LevelData& d, int count) {
 
 inline CompletionRef taken(int item) { return {true, item}; }
 inline CompletionRef flag(int f) { return {false, f}; }
+
+// The looks a clue row names: zoom view n's close-up (its inner clip), inner-window state s, and
+// zoom view n's closed look in the scene, each at one label.
+inline ClueLook closeUp(int zoom, std::string label) {
+  return {ClueLook::Clip::CloseUp, zoom, std::move(label)};
+}
+inline ClueLook innerWindow(int state, std::string label) {
+  return {ClueLook::Clip::InnerWindow, state, std::move(label)};
+}
+inline ClueLook sceneLook(int zoom, std::string label) {
+  return {ClueLook::Clip::SceneLook, zoom, std::move(label)};
+}
 
 }  // namespace latchkey::rows
