@@ -47,7 +47,7 @@ struct Fixture {
     level.flags = 10;
     level.zooms = 2;
     level.scenes = {{}, {"a1", "Clip1", 1, 2, {1, 2}, {}}};
-    level.rows = {{}, zoomTarget(5, 1)};
+    level.rows = {{}, zoomTarget("key", 5, 1)};
     level.innerOwners = {0};
     ZoomStory z1 = standard(1, 5, {});
     level.zoomStories = {z1, deeperPuzzle(2, 9, {})};
