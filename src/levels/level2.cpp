@@ -54,7 +54,19 @@ ZoomStory deeperItem() {
              {"a2", {stopAtIf(5, "a4"), stop()}},
              {"a3", {lock(), clearDeeper()}},
              {"a4", {stop(), unlock(), offer({2})}}};
+  z.lookItems = {2};
   return lookOn(z, 5);
+}
+
+// Zoom 29: the hazard cabinet's panel takes its order only with the power on (flag 42), so
+// until then its door stays shut, its lamp dark and its look unlit; the lit look shows the room
+// that the power box has done something.
+ZoomStory poweredPanel() {
+  ZoomStory z = puzzleBox(29, 34, {22});
+  z.looks.push_back({{42}, {}, "a3"});
+  z.inner[0].steps.push_back(showIf("clickmc", 42));
+  z.inner[0].steps.push_back(showIf("power_on", 42));
+  return z;
 }
 
 // Zoom 10: seeing the close-up is the step (flag 15); it has no scene-look child.
@@ -70,7 +82,8 @@ ZoomStory lookOnly() {
 ZoomStory press() {
   ZoomStory z;
   z.zoom = 13;
-  z.prop = {{"a1", {stopAtIf(18, "a3"), stop()}},
+  // The empty hub for the handle shows only once the press can take it.
+  z.prop = {{"a1", {stopAtIf(18, "a3"), stop(), showIf("socket", 13)}},
             {"a2", {lock()}},
             {"a3", {stop(), unlock(), openShut(12, 19)}}};
   return z;
@@ -88,9 +101,10 @@ PuzzleRows puzzles() {
   p.dials = {{9, {9, 1, 7, 4}, 10, 38, 0, "a3"}, {11, {3, 7, 5}, 8, 40, 11, "a3"},
              {19, {1, 5, 4}, 6, 4, 0, "a3"},     {21, {3, 7, 10}, 11, 41, 20, "a3"},
              {22, {7, 11, 3}, 13, 33, 0, "a3"},  {31, {5, 3, 7}, 8, 1, 0, "a3"}};
-  //           zoom order         buttons gates     glow  lever set on solve  clue opening
-  p.orders = {{8, {5, 3, 6, 1}, 6, {37}, true, false, {11}, 0, "a3"},
-              {29, {1, 2, 3}, 6, {15, 42}, true, false, {34}, 23, "a3"}};
+  // The tool buttons stay down once pressed, so the panel shows the order tried so far.
+  //           zoom order         buttons gates     glow  lever set on solve  clue opening latch
+  p.orders = {{8, {5, 3, 6, 1}, 6, {37}, true, false, {11}, 0, "a3", true},
+              {29, {1, 2, 3}, 6, {15, 42}, true, false, {34}, 23, "a3", true}};
   return p;
 }
 
@@ -184,7 +198,7 @@ LevelData tables() {
       itemView(26, 31, {20}),
       itemView(27, 32, {21}),
       clueView(28, 33),
-      puzzleBox(29, 34, {22}),
+      poweredPanel(),
       itemView(30, 35, {23}),
       puzzleBox(31, 36, {24}),
       clueView(32, 37),

@@ -9,15 +9,20 @@ namespace {
 constexpr Millis kFeedback = 300;
 }
 
-void ClickOrder::enter(Room& room, ClipRef inner) {
+void ClickOrder::release(ClipRef inner) {
   CLICK_COUNT_ = 0;
   ORDER_COUNT_ = 0;
+  for (int k = 1; k <= row_.buttons; ++k) button(inner, k).gotoAndStop(1);
+}
+
+void ClickOrder::enter(Room& room, ClipRef inner) {
+  inner_ = inner;
+  release(inner);
   if (row_.lever) inner.child("lvr").gotoAndStop(1);
   for (int k = 1; k <= row_.buttons; ++k) {
     ClipRef b = button(inner, k);
     b.stop();
     b.setProp("num", k);
-    b.gotoAndStop(1);
     room.arm(b, "ORDER_CLICK",
              [this, &room, inner](const PointerEvent& e) { ORDER_CLICK(room, inner, e.current); });
   }
@@ -26,12 +31,9 @@ void ClickOrder::enter(Room& room, ClipRef inner) {
 void ClickOrder::ORDER_CLICK(Room& room, ClipRef inner, ClipRef b) {
   int k = pieceNumber(b.name());
   ORDER_CLIP_ = b;
-  if (row_.glow) {
-    b.setGlow(Glow{});
-  } else {
-    b.gotoAndStop(2);
-    if (row_.lever) inner.child("lvr").gotoAndStop(k == 1 ? 1 : 2);
-  }
+  if (row_.glow) b.setGlow(Glow{});
+  if (!row_.glow || row_.latch) b.gotoAndStop(2);
+  if (!row_.glow && row_.lever) inner.child("lvr").gotoAndStop(k == 1 ? 1 : 2);
   room.DisabledFunc();
   room.clock().after(kFeedback, room.token(), [this, &room] { checkFun(room); });
 
@@ -52,10 +54,14 @@ void ClickOrder::ORDER_CLICK(Room& room, ClipRef inner, ClipRef b) {
 
 void ClickOrder::checkFun(Room& room) {
   room.EnabledFunc();
-  if (row_.glow)
-    ORDER_CLIP_.setGlow(std::nullopt);
-  else
-    ORDER_CLIP_.gotoAndStop(1);
+  if (row_.glow) ORDER_CLIP_.setGlow(std::nullopt);
+  if (!row_.latch) {
+    if (!row_.glow) ORDER_CLIP_.gotoAndStop(1);
+    return;
+  }
+  // A solved round keeps its buttons down while the panel opens.
+  const int n = static_cast<int>(row_.order.size());
+  if (CLICK_COUNT_ >= n && ORDER_COUNT_ != n) release(inner_);
 }
 
 }  // namespace latchkey
