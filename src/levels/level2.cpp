@@ -128,33 +128,33 @@ LevelData tables() {
 
   //        item: where it is used, and the flag the use sets
   d.rows = {{},
-            zoomTarget("orange cog", 28, 23),             // 1
-            zoomTarget("glass fuse", 29, 24),             // 2
-            zoomTarget("violet torch", 4, 3),             // 3
-            zoomTarget("copper coil", 33, 28),            // 4
-            zoomTarget("charged battery", 31, 26),        // 5
-            zoomTarget("orange key", 7, 6),               // 6: unlocks the door
-            zoomTarget("silver cog", 22, 17),             // 7
-            zoomTarget("long fuse", 3, 2, "a3"),          // 8
-            zoomTarget("orange oil can", 35, 30),         // 9
-            zoomTarget("white-lens torch", 37, 32),       // 10
-            owner("blue power pack"),                     // 11: state 1
-            zoomTarget("steel spring", 30, 25),           // 12
-            zoomTarget("light bulb", 6, 5),               // 13
-            zoomTarget("orange set square", 5, 4, "a2"),  // 14
-            zoomTarget("plain orange gear", 39, 34),      // 15
-            zoomTarget("spark plug", 21, 16),             // 16
-            zoomTarget("orange fuse", 25, 20),            // 17
-            zoomTarget("black set square", 10, 7),        // 18
-            zoomTarget("teal torch", 1, 1),               // 19
-            owner("notebook"),                            // 20: state 2
-            zoomTarget("teal key", 20, 15),               // 21
-            zoomTarget("black battery", 32, 27),          // 22
-            owner("meter"),                               // 23: state 3
-            zoomTarget("steel coil", 23, 18),             // 24
-            zoomTarget("magnifying glass", 38, 33),       // 25
+            zoomTarget("orange cog", 28, 23),          // 1
+            zoomTarget("glass fuse", 29, 24),          // 2
+            zoomTarget("violet torch", 4, 3),          // 3
+            zoomTarget("copper coil", 33, 28),         // 4
+            zoomTarget("charged battery", 31, 26),     // 5
+            zoomTarget("orange key", 7, 6),            // 6: unlocks the door
+            zoomTarget("silver cog", 22, 17),          // 7
+            zoomTarget("long fuse", 3, 2, "a3"),       // 8
+            zoomTarget("orange oil can", 35, 30),      // 9
+            zoomTarget("white-lens torch", 37, 32),    // 10
+            owner("tin of spares"),                    // 11: state 1
+            zoomTarget("steel spring", 30, 25),        // 12
+            zoomTarget("light bulb", 6, 5),            // 13
+            zoomTarget("orange hex key", 5, 4, "a2"),  // 14
+            zoomTarget("plain orange gear", 39, 34),   // 15
+            zoomTarget("spark plug", 21, 16),          // 16
+            zoomTarget("orange fuse", 25, 20),         // 17
+            zoomTarget("steel angle key", 10, 7),      // 18
+            zoomTarget("teal torch", 1, 1),            // 19
+            owner("work order"),                       // 20: state 2
+            zoomTarget("teal key", 20, 15),            // 21
+            zoomTarget("black battery", 32, 27),       // 22
+            owner("power box"),                        // 23: state 3
+            zoomTarget("steel coil", 23, 18),          // 24
+            zoomTarget("magnifying glass", 38, 33),    // 25
             // 26: on the press m13 in scene a2, once zoom 9's lever is pulled
-            propTarget("copper plate", 18, 13, "a1", 3, 13)};
+            propTarget("press handle", 18, 13, "a1", 3, 13)};
 
   // What closes each close-up for good; the props never close.
   d.completion = {{},          {flag(36)},  {taken(1)},  {flag(24)},  {taken(2)},  {taken(3)},
