@@ -149,7 +149,7 @@ class Room : public LevelController {
   bool counting() const;
   void clearStore();
   void useItem(ClipRef md, int n, std::size_t targets);
-  void keepAside(const nlohmann::json& record, const std::string& why);
+  void keepAside(const std::string& why);
 
   const LevelData& level_;
   ClipRef clip_;

@@ -17,23 +17,24 @@ bool Room::LOAD_FUN() {
   std::string why;
   std::optional<RoomState> loaded = readRecord(record, level_, why);
   if (!loaded) {
-    keepAside(record, why);
+    keepAside(why);
     return false;
   }
   st_ = std::move(*loaded);
   return true;
 }
 
-void Room::keepAside(const nlohmann::json& record, const std::string& why) {
-  // The record is not lost: it moves to a store of its own, and this level starts afresh.
-  std::string aside = level_.store + "-refused";
-  shell_.log().warn(level_.className + ": the saved game in store \"" + level_.store +
-                    "\" does not fit the level (" + why + "); kept in store \"" + aside + "\"");
-  LocalStore& keep = sv_.stores.open(aside);
-  keep.clear();
-  for (auto it = record.begin(); it != record.end(); ++it) keep.write(it.key(), it.value());
-  keep.flush();
-  clearStore();
+void Room::keepAside(const std::string& why) {
+  // The record is not lost: the store keeps it as it lies on disk under a name of its own, and
+  // this level starts afresh. Where it cannot be moved, it stays and is never saved over.
+  std::string where;
+  std::string head = level_.className + ": the saved game in store \"" + level_.store +
+                     "\" does not fit the level (" + why + "); ";
+  if (store_.setAside(where))
+    shell_.log().warn(head + "kept it as " + where);
+  else
+    shell_.log().warn(head + where +
+                      ", so it stays in place and this room's progress is not saved");
 }
 
 void Room::clearStore() {

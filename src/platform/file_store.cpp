@@ -13,16 +13,21 @@ namespace {
 class UnsavedStore : public ContentStore {
  public:
   bool flush() override { return false; }
-
- private:
+  bool setAside(std::string& where) override {
+    content_.clear();
+    where = "nowhere: this store is never saved";
+    return true;
+  }
 };
 
-std::string asideSuffix() {
+// ".<why>-20240611-153012": sorts by time, and tells a file that was no record ("bad") from one
+// the game refused ("refused").
+std::string asideSuffix(std::string_view why) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   char stamp[32] = "unknown-time";
   if (::localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  return std::string(".bad-") + stamp;
+  return "." + std::string(why) + "-" + stamp;
 }
 
 }  // namespace
@@ -36,24 +41,24 @@ FileStore::FileStore(std::string name, std::filesystem::path file, DebugLog& log
 void FileStore::load() {
   FileReadResult got = readWholeFile(file_);
   if (got.missing) return;
-  if (!got.ok) return setAside("cannot be read (" + got.error + ")");
+  if (!got.ok) return refuseFile("cannot be read (" + got.error + ")");
   if (auto deep = nestingPastLimit(got.bytes))
-    return setAside("is nested deeper than " + std::to_string(kJsonNestingLimit) +
-                    " arrays and objects (byte " + std::to_string(*deep) + ")");
+    return refuseFile("is nested deeper than " + std::to_string(kJsonNestingLimit) +
+                      " arrays and objects (byte " + std::to_string(*deep) + ")");
   try {
     nlohmann::ordered_json record = nlohmann::ordered_json::parse(got.bytes);
-    if (!record.is_object()) return setAside("holds JSON that is not an object");
+    if (!record.is_object()) return refuseFile("holds JSON that is not an object");
     content_.assign(std::move(record));
   } catch (const nlohmann::json::parse_error& e) {
-    setAside("is not valid JSON (byte " + std::to_string(e.byte) + ")");
+    refuseFile("is not valid JSON (byte " + std::to_string(e.byte) + ")");
   } catch (const nlohmann::json::exception& e) {
-    setAside(std::string("is not valid JSON (") + e.what() + ")");
+    refuseFile(std::string("is not valid JSON (") + e.what() + ")");
   }
 }
 
-void FileStore::setAside(std::string_view why) {
+void FileStore::refuseFile(std::string_view why) {
   std::string error;
-  std::filesystem::path aside = moveAside(file_, asideSuffix(), error);
+  std::filesystem::path aside = moveAside(file_, asideSuffix("bad"), error);
   std::string head = "store " + name_ + ": " + file_.string() + " " + std::string(why);
   if (aside.empty()) {
     // Saving now would overwrite the only copy of whatever the file holds.
@@ -63,6 +68,29 @@ void FileStore::setAside(std::string_view why) {
     return;
   }
   log_.warn(head + "; moved it aside to " + aside.string() + " and started empty");
+}
+
+bool FileStore::setAside(std::string& where) {
+  content_.clear();
+  if (keepsBadFile_) {
+    where = file_.string() + " could not be moved aside before";
+    return false;
+  }
+  std::string error;
+  std::filesystem::path aside = moveAside(file_, asideSuffix("refused"), error);
+  if (!aside.empty()) {
+    where = aside.string();
+    return true;
+  }
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file_))) {
+    // Only the content in memory held the record; there is nothing on disk to keep.
+    where = "nowhere: " + file_.string() + " was not there";
+    return true;
+  }
+  // Saving now would overwrite the only copy.
+  keepsBadFile_ = true;
+  where = file_.string() + " cannot be moved aside (" + error + ")";
+  return false;
 }
 
 bool FileStore::flush() {

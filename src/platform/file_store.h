@@ -19,12 +19,13 @@ class FileStore : public ContentStore {
   FileStore(std::string name, std::filesystem::path file, DebugLog& log, const FileOps& ops);
 
   bool flush() override;
+  bool setAside(std::string& where) override;
 
   const std::filesystem::path& file() const { return file_; }
 
  private:
   void load();
-  void setAside(std::string_view why);
+  void refuseFile(std::string_view why);
 
   std::string name_;
   std::filesystem::path file_;

@@ -22,6 +22,12 @@ class LocalStore {
   virtual void clear() = 0;
   // False when the record could not be stored; the content in memory is kept either way.
   virtual bool flush() = 0;
+  // Takes the stored record out of the store's way when its reader refuses it: the record is
+  // kept byte for byte under a name of its own that never replaces an earlier one, and the store
+  // starts empty. When it cannot be moved it stays where it is, the store starts empty in memory
+  // and never saves over it (flushes fail), and false comes back. `where` tells where it went,
+  // or why it could not.
+  virtual bool setAside(std::string& where) = 0;
 };
 
 // Opens stores by name. Opening a name again returns the same store, which lives as long as the

@@ -6,8 +6,21 @@ namespace latchkey {
 
 bool MemoryStore::flush() {
   ++flushes_;
-  if (failFlushes_) return false;
+  if (failFlushes_ || keepsRefused_) return false;
   stored_ = content_.json();
+  return true;
+}
+
+bool MemoryStore::setAside(std::string& where) {
+  content_.clear();
+  if (failSetAside_ || keepsRefused_) {
+    keepsRefused_ = true;
+    where = "not moved: no space";
+    return false;
+  }
+  aside_.push_back(stored_);
+  stored_ = nlohmann::ordered_json::object();
+  where = "aside #" + std::to_string(aside_.size());
   return true;
 }
 

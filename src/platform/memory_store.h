@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/local_store.h"
 
@@ -14,6 +15,12 @@ namespace latchkey {
 class MemoryStore : public ContentStore {
  public:
   bool flush() override;
+  bool setAside(std::string& where) override;
+
+  // setAside() fails, as on a full disk; the record stays and flushes fail from then on.
+  void failSetAside(bool fail) { failSetAside_ = fail; }
+  // The records set aside, oldest first.
+  const std::vector<nlohmann::ordered_json>& setAsideRecords() const { return aside_; }
 
   void failFlushes(bool fail) { failFlushes_ = fail; }
   // What the device holds: the content at the last successful flush (an empty object before).
@@ -21,11 +28,17 @@ class MemoryStore : public ContentStore {
   const nlohmann::ordered_json& content() const { return content_.json(); }
   int flushes() const { return flushes_; }
   // The store as the next start of the app would find it: the stored record.
-  void restart() { content_.assign(stored_); }
+  void restart() {
+    content_.assign(stored_);
+    keepsRefused_ = false;
+  }
 
  private:
   nlohmann::ordered_json stored_ = nlohmann::ordered_json::object();
   bool failFlushes_ = false;
+  bool failSetAside_ = false;
+  bool keepsRefused_ = false;  // a record that could not be set aside is never saved over
+  std::vector<nlohmann::ordered_json> aside_;
   int flushes_ = 0;
 };
 

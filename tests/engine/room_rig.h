@@ -183,13 +183,14 @@ inline LevelData roomWithDoor(ZoomStory story, int dropFlag, int completionFlag)
 struct RoomRig : ShellRig {
   LevelData data = roomLevelData();
   MemoryStoreService stores;
+  StoreService* storeService = &stores;  // a test may put the desktop's file stores here
   ForcedNetwork net{true};
 
   explicit RoomRig(std::optional<LevelData> level = std::nullopt)
       : ShellRig(RigTimings{}, true, roomLevelSymbol(level.has_value())) {
     if (level) data = std::move(*level);
     levelFactory = [this](int, ClipRef clip, MainClass& sh) -> std::unique_ptr<LevelController> {
-      return std::make_unique<Room>(data, clip, sh, RoomServices{stores, net, {}});
+      return std::make_unique<Room>(data, clip, sh, RoomServices{*storeService, net, {}});
     };
   }
   Room* room() { return dynamic_cast<Room*>(shell->levelFor(1)); }

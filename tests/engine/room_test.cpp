@@ -213,14 +213,38 @@ TEST(RoomSave, ARecordThatDoesNotFitIsRefusedKeptAsideAndTheGameGoesOn) {
     else
       key1.write(c.key, c.value);
     key1.flush();
+    nlohmann::ordered_json refused = key1.stored();
     r.room()->CLIP_PLAY_FUN();
     EXPECT_TRUE(r.f.log.contains(c.why)) << c.why;
-    EXPECT_TRUE(r.f.log.contains("kept in store \"key1-refused\"")) << c.why;
+    EXPECT_TRUE(r.f.log.contains("kept it as aside #1")) << c.why;
     EXPECT_EQ(r.lvl("LOADBTN").currentFrame(), 1) << c.why;
     EXPECT_EQ(key1.size(), 0u);
-    EXPECT_GT(r.stores.store("key1-refused").size(), 0u);
+    EXPECT_EQ(key1.setAsideRecords(), std::vector<nlohmann::ordered_json>{refused});
     EXPECT_TRUE(r.st().GME_ARRAY.empty()) << "reset";
   }
+}
+
+// Where the refused record cannot be moved, it is the only copy: it stays, nothing saves over
+// it, and the log says so; the room starts afresh.
+TEST(RoomSave, ARefusedRecordThatCannotBeMovedStaysAndIsNeverSavedOver) {
+  RoomRig r;
+  r.play();
+  r.room()->SAVE_FUN();
+  MemoryStore& key1 = r.stores.store("key1");
+  key1.write("GME_FRAME", 17);
+  key1.flush();
+  nlohmann::ordered_json refused = key1.stored();
+  key1.failSetAside(true);
+  r.room()->CLIP_PLAY_FUN();
+  EXPECT_TRUE(r.f.log.contains("so it stays in place and this room's progress is not saved"));
+  EXPECT_EQ(r.lvl("LOADBTN").currentFrame(), 1);
+  r.tapLevel("Play_level");
+  r.tapLevel("Clip1/obj5_0");
+  r.room()->SAVE_FUN();
+  r.events.emitDeactivate();
+  EXPECT_EQ(key1.stored(), refused);
+  key1.restart();
+  EXPECT_EQ(key1.content(), refused) << "the next start finds it again";
 }
 
 TEST(RoomTime, ScoreAndCountdownRunOnlyWhileNothingPausesThem) {

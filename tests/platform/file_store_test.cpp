@@ -329,6 +329,37 @@ TEST(FileStoreOpen, BadFilesSetAsideInTheSameSecondAreAllKept) {
   EXPECT_EQ(kept, (std::vector<std::string>{"first", "second", "third"}));
 }
 
+// A record its reader refused: moved aside as it lies on disk (not as the store would write it
+// again), each refusal under a new name, and the store starts empty.
+TEST(FileStoreSetAside, EachRefusedRecordIsKeptByteForByteUnderANameOfItsOwn) {
+  test::TempDir tmp;
+  const std::vector<std::string> records = {
+      R"({"Score":  1.50e3, "TIMECNT": 18446744073709551616})",
+      R"({ "Score": 12,   "HIT_ID_ARR": ["", 1] })",
+  };
+  for (const std::string& bytes : records) {
+    test::spit(tmp / "key1.json", bytes);
+    DebugLog log;
+    FileStoreService stores(tmp.path(), log);
+    LocalStore& s = stores.open("key1");
+    ASSERT_GT(s.size(), 0u);
+    std::string where;
+    ASSERT_TRUE(s.setAside(where));
+    EXPECT_EQ(s.size(), 0u);
+    EXPECT_EQ(test::slurp(where), bytes);
+    EXPECT_FALSE(fs::exists(tmp / "key1.json"));
+    s.write("Score", 1);
+    EXPECT_TRUE(s.flush()) << "a fresh record is saved beside the kept one";
+  }
+  std::vector<std::string> kept;
+  for (const auto& f : filesIn(tmp.path()))
+    if (f.starts_with("key1.json.refused-")) kept.push_back(test::slurp(tmp / f));
+  std::sort(kept.begin(), kept.end());
+  std::vector<std::string> expected = records;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(kept, expected);
+}
+
 TEST(FileStoreOpen, AValidRecordIsReadAndNothingIsLogged) {
   test::TempDir tmp;
   test::spit(tmp / "key1.json",
