@@ -69,10 +69,12 @@ ZoomStory poweredPanel() {
   return z;
 }
 
-// Zoom 10: seeing the close-up is the step (flag 15); it has no scene-look child.
+// Zoom 10: seeing the close-up is the step (flag 15); it has no scene-look child. The card in the
+// scene shows the job order only once it has been read close up.
 ZoomStory lookOnly() {
   ZoomStory z;
   z.zoom = 10;
+  z.looks = {{{15}, {}, "a3"}};
   z.inner = {{"a1", {setFlag(15), stop()}}};
   return z;
 }
@@ -105,6 +107,18 @@ PuzzleRows puzzles() {
   //           zoom order         buttons gates     glow  lever set on solve  clue opening latch
   p.orders = {{8, {5, 3, 6, 1}, 6, {37}, true, false, {11}, 0, "a3", true},
               {29, {1, 2, 3}, 6, {15, 42}, true, false, {34}, 23, "a3", true}};
+  // Where each clue is drawn: only in the looks its gate's step leads to.
+  //         puzzle gate  clue
+  p.clues = {{9, 38, "r2c_clue33", {closeUp(33, "a2"), closeUp(33, "a3"), sceneLook(33, "a2")}},
+             {11, 40, "r2_in1_code", {innerWindow(1, "a2"), innerWindow(1, "a3")}},
+             {19, 4, "r2_bp_code", {closeUp(3, "a2"), closeUp(3, "a3"), sceneLook(3, "a2")}},
+             {21, 41, "r2_in2_code", {innerWindow(2, "a1")}},
+             {22, 33, "r2c_clue28", {closeUp(28, "a2"), closeUp(28, "a3"), sceneLook(28, "a2")}},
+             {31, 1, "r2_board_code", {closeUp(1, "a2"), closeUp(1, "a3"), sceneLook(1, "a2")}},
+             {8, 37, "r2c_clue32", {closeUp(32, "a2"), closeUp(32, "a3"), sceneLook(32, "a2")}},
+             {29, 15, "r2b_clue10", {closeUp(10, "a1"), sceneLook(10, "a3")}},
+             // the power's part of the clue is the switch thrown and the bulb lit
+             {29, 42, "r2_in3_on", {innerWindow(3, "a2")}}};
   return p;
 }
 
@@ -216,5 +230,7 @@ LevelData tables() {
 }  // namespace
 
 LevelEntry level2() { return roomEntry(tables(), puzzles()); }
+
+PuzzleRows level2Puzzles() { return puzzles(); }
 
 }  // namespace latchkey

@@ -6,6 +6,7 @@
 #include "clue_check.h"
 #include "engine/patterns.h"
 #include "levels/level1.h"
+#include "levels/level2.h"
 #include "levels/level_rows.h"
 
 namespace latchkey {
@@ -136,7 +137,7 @@ struct RoomClues {
   LevelEntry (*entry)();
   PuzzleRows (*puzzles)();
 };
-const RoomClues kRooms[] = {{"room 1", level1, level1Puzzles}};
+const RoomClues kRooms[] = {{"room 1", level1, level1Puzzles}, {"room 2", level2, level2Puzzles}};
 
 TEST(ClueGateCheck, EveryRoomDrawsEachClueOnlyWhereItsPuzzleTakesIt) {
   ArtLibrary art = ArtLibrary::fromFolder(LATCHKEY_ASSETS "/art");
