@@ -147,7 +147,7 @@ LevelData tables() {
             zoomTarget("violet torch", 4, 3),          // 3
             zoomTarget("copper coil", 33, 28),         // 4
             zoomTarget("charged battery", 31, 26),     // 5
-            zoomTarget("orange key", 7, 6),            // 6: unlocks the door
+            zoomTarget("key card", 7, 6),              // 6: unlocks the door
             zoomTarget("silver cog", 22, 17),          // 7
             zoomTarget("long fuse", 3, 2, "a3"),       // 8
             zoomTarget("orange oil can", 35, 30),      // 9
