@@ -51,7 +51,8 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
   s->platform_ = platform(s->log_);
   s->ads_ = std::make_unique<HouseAdNetwork>(s->clock_, *settings);
   s->renderer_.setOverlay(
-      [raw = s.get()](cairo_t* cr, double, double) { paintHouseAds(cr, *raw->ads_); });
+      [raw = s.get()](cairo_t* cr, double, double) { paintHouseAds(cr, *raw->ads_); },
+      [raw = s.get()] { return houseAdsLook(*raw->ads_); });
   if (!s->mount(err)) return nullptr;
   return s;
 }

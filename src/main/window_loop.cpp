@@ -11,6 +11,10 @@
 
 namespace latchkey {
 
+namespace {
+constexpr Millis kIdlePoll = 250;
+}  // namespace
+
 void pumpEvents(GameSession& session, Window& window) {
   SDL_Event e;
   // Drain the queue completely every time round.
@@ -66,7 +70,6 @@ int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int fram
   }
   using ClockT = std::chrono::steady_clock;
   auto last = ClockT::now();
-  std::uint64_t adsRevision = 0;
   while (!session.quit()) {
     pumpEvents(session, *window);
     if (session.platform().poll) session.platform().poll();
@@ -77,13 +80,12 @@ int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int fram
       session.clock().advance(std::min<long long>(elapsed, 250));
       last += std::chrono::milliseconds(elapsed);
     }
-    if (session.ads().screen().revision != adsRevision || session.ads().rewardedShown()) {
-      adsRevision = session.ads().screen().revision;
-      session.renderer().markOverlayDirty();
-    }
     if (window->present(session.renderer(), session.stage()) && frames > 0 && --frames == 0) break;
+    // Asleep in the event wait until the next task is due; the cap keeps the platform's polls
+    // (finished link launchers, the network's state) going when nothing else is.
     Millis next = session.clock().nextDue();
-    Millis wait = next < 0 ? 16 : std::clamp<Millis>(next - session.clock().now(), 1, 16);
+    Millis wait =
+        next < 0 ? kIdlePoll : std::clamp<Millis>(next - session.clock().now(), 1, kIdlePoll);
     SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
   }
   return 0;

@@ -61,13 +61,27 @@ std::string textKey(const GraphicDef& g, const std::string& text) {
          '\n' + text;
 }
 
+LookHash& addMatrix(LookHash& h, const cairo_matrix_t& m) {
+  return h.add(m.xx).add(m.yx).add(m.xy).add(m.yy).add(m.x0).add(m.y0);
+}
+
+// Antialiased edges and the rounding of blits to whole pixels reach this far beyond a box.
+constexpr int kEdgePixels = 2;
+
 }  // namespace
 
 // One frame's walk over the tree onto one target (the window, or the raster of a glowing clip).
+// Surveying, it paints nothing and lists instead what it would paint, with the same decisions,
+// so that the list tells exactly which pixels a change can touch.
 class Renderer::Painter {
  public:
   Painter(Renderer& r, cairo_t* cr, const cairo_matrix_t& stageToDevice, const Rect& pixels)
-      : r_(r), cr_(cr), stage_(stageToDevice), pixels_(pixels) {}
+      : r_(r), cr_(cr), stage_(stageToDevice), pixels_(pixels), clipArea_(outward(pixels)) {}
+  Painter(Renderer& r, std::vector<DrawnItem>& survey, const cairo_matrix_t& stageToDevice,
+          const Rect& pixels)
+      : Painter(r, nullptr, stageToDevice, pixels) {
+    survey_ = &survey;
+  }
 
   void clip(const ClipRef& c, double inherited) {
     if (!c.visible()) return;
@@ -121,6 +135,18 @@ class Renderer::Painter {
         clip(child, alpha);
         continue;
       }
+      if (survey_) {
+        PixelRect area = clipArea_;
+        std::uint64_t look = clipLook_;
+        clipArea_ = clipArea_.intersected(outward(fromCairo(m).map(**mask), kEdgePixels));
+        LookHash h;
+        h.add(clipLook_).add(**mask);
+        clipLook_ = addMatrix(h, m).value();
+        clip(child, alpha);
+        clipArea_ = area;
+        clipLook_ = look;
+        continue;
+      }
       cairo_save(cr_);
       cairo_set_matrix(cr_, &m);
       cairo_rectangle(cr_, (*mask)->x, (*mask)->y, (*mask)->w, (*mask)->h);
@@ -129,6 +155,22 @@ class Renderer::Painter {
       clip(child, alpha);
       cairo_restore(cr_);
     }
+  }
+
+  // Lists one painted thing; what lies outside the target or the masks paints nothing.
+  void record(LookHash& look, const PixelRect& area) {
+    PixelRect a = area.intersected(clipArea_);
+    if (a.empty()) return;
+    survey_->push_back({look.add(clipLook_).value(), a});
+  }
+
+  // Surveys the clip's content into a list of its own, for a clip painted as one piece.
+  std::vector<DrawnItem> surveyed(const ClipRef& c, Painter& inner) {
+    std::vector<DrawnItem> items;
+    inner.survey_ = &items;
+    inner.clipArea_ = clipArea_;
+    inner.content(c, 1);
+    return items;
   }
 
   // The mask of the layer that made `child`, or null.
@@ -142,6 +184,10 @@ class Renderer::Painter {
   void graphic(const SymbolDef& sym, const GraphicDef& g, const std::string& text,
                const cairo_matrix_t& m, double alpha) {
     if (alpha <= 0) return;
+    if (survey_) {
+      surveyGraphic(g, text, m, alpha);
+      return;
+    }
     switch (g.kind) {
       case GraphicKind::Picture:
         r_.rasters_->paint(
@@ -162,6 +208,30 @@ class Renderer::Painter {
         if (r_.outlineAreas_) outline(g, m);
         break;
     }
+  }
+
+  void surveyGraphic(const GraphicDef& g, const std::string& text, const cairo_matrix_t& m,
+                     double alpha) {
+    LookHash h;
+    h.add(std::uint64_t(g.kind)).add(alpha).add(g.box);
+    addMatrix(h, m);
+    Rect area = g.box;
+    switch (g.kind) {
+      case GraphicKind::Picture:
+        h.add(g.picture);
+        break;
+      case GraphicKind::Text:
+        if (text.empty()) return;
+        h.add(g.style.size).add(std::uint64_t(g.style.bold) << 8 | std::uint64_t(g.style.align));
+        h.add(std::uint64_t(g.style.colour)).add(text);
+        area = expanded(g.box, g.style.size, g.style.size);
+        break;
+      case GraphicKind::TapArea:
+      case GraphicKind::DropArea:
+        if (!r_.outlineAreas_) return;
+        break;
+    }
+    record(h, outward(fromCairo(m).map(area), kEdgePixels));
   }
 
   void outline(const GraphicDef& g, const cairo_matrix_t& m) {
@@ -186,6 +256,18 @@ class Renderer::Painter {
     // The group only needs the clip's extent, with room for text overhanging its boxes.
     Rect area = intersected(expanded(deviceBounds(c), 16, 16), pixels_);
     if (area.empty() || !finite(area)) return;
+    if (survey_) {
+      Painter inner(r_, cr_, stage_, pixels_);
+      LookHash h;
+      h.add(std::uint64_t('G')).add(alpha);
+      PixelRect all;
+      for (const DrawnItem& item : surveyed(c, inner)) {
+        h.add(item.look).add(item.area);
+        all = all.united(item.area);
+      }
+      record(h, all.intersected(outward(area, 1)));
+      return;
+    }
     CairoSave saved(cr_);
     cairo_identity_matrix(cr_);
     cairo_rectangle(cr_, std::floor(area.x), std::floor(area.y), std::ceil(area.w) + 1,
@@ -210,6 +292,25 @@ class Renderer::Painter {
     long x0 = std::lround(std::floor(area.x)), y0 = std::lround(std::floor(area.y));
     long x1 = std::lround(std::ceil(area.right())), y1 = std::lround(std::ceil(area.bottom()));
     if (x1 <= x0 || y1 <= y0) return;
+    if (survey_) {
+      // The glow's raster is the clip's content, blurred in place: painted at the same place,
+      // the same content makes the same pixels.
+      cairo_matrix_t shift;
+      cairo_matrix_init_translate(&shift, -double(x0), -double(y0));
+      Painter inner(r_, cr_, then(stage_, shift), {0, 0, double(x1 - x0), double(y1 - y0)});
+      LookHash h;
+      h.add(std::uint64_t('W')).add(alpha).add(std::uint64_t(g.colour)).add(g.alpha).add(blurX);
+      h.add(blurY).add(g.strength).add(std::uint64_t(passes));
+      h.add(std::uint64_t(g.inner) << 1 | std::uint64_t(g.knockout))
+          .add(double(x0))
+          .add(double(y0));
+      std::vector<DrawnItem> items;
+      inner.survey_ = &items;
+      inner.content(c, 1);
+      for (const DrawnItem& item : items) h.add(item.look).add(item.area);
+      record(h, PixelRect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)});
+      return;
+    }
     SurfacePtr raster(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(x1 - x0), int(y1 - y0)));
     if (cairo_surface_status(raster.get()) != CAIRO_STATUS_SUCCESS) {
       content(c, alpha);
@@ -232,7 +333,10 @@ class Renderer::Painter {
   Renderer& r_;
   cairo_t* cr_;
   cairo_matrix_t stage_;  // stage units to target pixels
-  Rect pixels_;           // the target's extent in its pixels
+  Rect pixels_;           // the target's extent in its pixels (painting: the region repainted)
+  std::vector<DrawnItem>* survey_ = nullptr;  // surveying: the list it fills
+  PixelRect clipArea_;                        // surveying: where the masks let paint through
+  std::uint64_t clipLook_ = 0;                // surveying: which masks apply
 };
 
 Renderer::Renderer(DebugLog& log)
@@ -245,22 +349,87 @@ Renderer::~Renderer() = default;
 
 bool Renderer::needsRedraw(const Stage& stage, int width, int height) const {
   return dirty_ || !last_ || last_->stage != &stage || last_->revision != stage.revision() ||
-         last_->width != width || last_->height != height;
+         last_->width != width || last_->height != height || last_->overlay != overlayKey();
 }
 
-void Renderer::draw(const Stage& stage, cairo_t* cr, int width, int height) {
-  paintFrame(stage, cr, width, height);
-  last_ = Last{&stage, stage.revision(), width, height};
+std::uint64_t Renderer::overlayKey() const {
+  LookHash h;
+  h.add(overlayGeneration_).add(std::uint64_t(bool(overlay_)));
+  if (overlay_ && overlayLook_) {
+    OverlayLook look = overlayLook_();
+    h.add(look.key).add(look.area);
+  }
+  return h.value();
+}
+
+void Renderer::remember(const Stage& stage, int width, int height,
+                        std::optional<std::vector<DrawnItem>> items) {
+  last_ = Last{&stage, stage.revision(), overlayKey(), width, height, std::move(items)};
   dirty_ = false;
 }
 
-bool Renderer::drawIfNeeded(const Stage& stage, cairo_t* cr, int width, int height) {
-  if (!needsRedraw(stage, width, height)) return false;
-  draw(stage, cr, width, height);
-  return true;
+void Renderer::draw(const Stage& stage, cairo_t* cr, int width, int height) {
+  cairo_matrix_t user;
+  if (cr) cairo_get_matrix(cr, &user);
+  std::optional<std::vector<DrawnItem>> items;
+  if (cr && width > 0 && height > 0) items = survey(stage, user, width, height);
+  paintFrame(stage, cr, width, height);
+  rasters_->endFrame();
+  remember(stage, width, height, std::move(items));
 }
 
-void Renderer::paintFrame(const Stage& stage, cairo_t* cr, int width, int height) {
+bool Renderer::drawIfNeeded(const Stage& stage, cairo_t* cr, int width, int height) {
+  return !drawChanges(stage, cr, width, height).empty();
+}
+
+std::vector<PixelRect> Renderer::drawChanges(const Stage& stage, cairo_t* cr, int width,
+                                             int height) {
+  if (!cr || width <= 0 || height <= 0 || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return {};
+  if (!needsRedraw(stage, width, height)) return {};
+  cairo_matrix_t user;
+  cairo_get_matrix(cr, &user);
+  PixelRect target = outward(fromCairo(user).map({0, 0, double(width), double(height)}));
+  bool whole = dirty_ || !last_ || !last_->items || last_->stage != &stage ||
+               last_->width != width || last_->height != height;
+  std::optional<std::vector<DrawnItem>> items;
+  if (!whole) items = survey(stage, user, width, height);
+  if (!items) {
+    draw(stage, cr, width, height);
+    return {target};
+  }
+  std::vector<PixelRect> damage = damageBetween(*last_->items, *items, target);
+  for (const PixelRect& r : damage) paintFrame(stage, cr, width, height, &r);
+  if (!damage.empty()) rasters_->endFrame();
+  remember(stage, width, height, std::move(items));
+  return damage;
+}
+
+std::optional<std::vector<DrawnItem>> Renderer::survey(const Stage& stage,
+                                                       const cairo_matrix_t& user, int width,
+                                                       int height) {
+  std::vector<DrawnItem> items;
+  try {
+    cairo_matrix_t scale;
+    double sx = width / Stage::kWidth, sy = height / Stage::kHeight;
+    cairo_matrix_init_scale(&scale, sx, sy);
+    cairo_matrix_t stageToDevice = then(scale, user);
+    Rect pixels = fromCairo(user).map({0, 0, double(width), double(height)});
+    if (ClipRef root = stage.root()) Painter(*this, items, stageToDevice, pixels).clip(root, 1);
+    if (overlay_) {
+      // Without a look of its own the overlay may paint anywhere.
+      Rect area = overlayLook_ ? fromCairo(stageToDevice).map(overlayLook_().area) : pixels;
+      PixelRect where = outward(area, kEdgePixels).intersected(outward(pixels));
+      if (!where.empty()) items.push_back({overlayKey(), where});
+    }
+  } catch (...) {
+    // A tree that cannot be walked is drawn whole every time, and logs its fault there.
+    return std::nullopt;
+  }
+  return items;
+}
+
+void Renderer::paintFrame(const Stage& stage, cairo_t* cr, int width, int height,
+                          const PixelRect* region) {
   if (!cr || width <= 0 || height <= 0 || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
   try {
     CairoSave saved(cr);
@@ -270,6 +439,15 @@ void Renderer::paintFrame(const Stage& stage, cairo_t* cr, int width, int height
     cairo_matrix_init_scale(&scale, sx, sy);
     cairo_matrix_t stageToDevice = then(scale, user);
     Rect pixels = fromCairo(user).map({0, 0, double(width), double(height)});
+    if (region) {
+      pixels = intersected(
+          pixels, {double(region->x), double(region->y), double(region->w), double(region->h)});
+      if (pixels.empty()) return;
+      cairo_identity_matrix(cr);
+      cairo_rectangle(cr, pixels.x, pixels.y, pixels.w, pixels.h);
+      cairo_clip(cr);
+      cairo_set_matrix(cr, &user);
+    }
 
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     setSourceRgb(cr, background_);
@@ -277,7 +455,6 @@ void Renderer::paintFrame(const Stage& stage, cairo_t* cr, int width, int height
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 
     if (ClipRef root = stage.root()) Painter(*this, cr, stageToDevice, pixels).clip(root, 1);
-    rasters_->endFrame();
 
     if (overlay_) {
       CairoSave overlaySaved(cr);
@@ -303,6 +480,7 @@ bool Renderer::writePng(const Stage& stage, int width, int height, const std::st
     CairoPtr cr(cairo_create(surface.get()));
     // Not draw(): a screenshot must not make the window think its own target is up to date.
     paintFrame(stage, cr.get(), width, height);
+    rasters_->endFrame();
     cairo_surface_flush(surface.get());
     status = cairo_surface_write_to_png(surface.get(), path.c_str());
   }
@@ -313,8 +491,9 @@ bool Renderer::writePng(const Stage& stage, int width, int height, const std::st
   return true;
 }
 
-void Renderer::setOverlay(OverlayFn overlay) {
+void Renderer::setOverlay(OverlayFn overlay, OverlayLookFn look) {
   overlay_ = std::move(overlay);
+  overlayLook_ = std::move(look);
   dirty_ = true;
 }
 

@@ -8,8 +8,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "render/damage.h"
 #include "runtime/debug_log.h"
+#include "runtime/geometry.h"
 
 namespace latchkey {
 
@@ -21,6 +24,13 @@ class TextPainter;
 // Drawn above the stage (the adverts). cr's user space is stage units, already stretched to the
 // target; scaleX and scaleY are target pixels per stage unit, for snapping to pixels.
 using OverlayFn = std::function<void(cairo_t* cr, double scaleX, double scaleY)>;
+// What the overlay shows right now: a key that changes whenever its look does, and the stage
+// area it covers (empty when it shows nothing).
+struct OverlayLook {
+  std::uint64_t key = 0;
+  Rect area;
+};
+using OverlayLookFn = std::function<OverlayLook()>;
 
 // Draws a stage with cairo, pango and librsvg onto a target of any pixel size. The 800 by 480
 // stage is stretched to the target in each direction independently, from the top left.
@@ -30,6 +40,12 @@ using OverlayFn = std::function<void(cairo_t* cr, double scaleX, double scaleY)>
 // once per target pixel size and blitted from then on (rotated or skewed ones are drawn as
 // vectors), so a frame at an unchanged window size costs little, and an unchanged stage at an
 // unchanged size need not be drawn at all (needsRedraw).
+//
+// A target that keeps its pixels between frames (the window's) is brought up to date with
+// drawChanges: the tree is walked into a list of what each frame paints, the list is compared
+// with the last frame's, and only the pixels of what appeared, vanished or changed are painted
+// again. A change nobody can see (off stage, hidden, a frame that looks the same) paints
+// nothing.
 class Renderer {
  public:
   explicit Renderer(DebugLog& log);
@@ -46,12 +62,18 @@ class Renderer {
   void draw(const Stage& stage, cairo_t* cr, int width, int height);
   // Draws only when needsRedraw says so; true when it drew.
   bool drawIfNeeded(const Stage& stage, cairo_t* cr, int width, int height);
+  // Brings a target that still holds the last frame drawn by draw() or drawChanges() up to date,
+  // repainting only what changed; returns the device rectangles painted (the whole target after
+  // a change of size, stage or setting; none when nothing visible changed).
+  std::vector<PixelRect> drawChanges(const Stage& stage, cairo_t* cr, int width, int height);
   // Writes a frame at that size as a PNG file; a failure logs one line and returns false.
   bool writePng(const Stage& stage, int width, int height, const std::string& path);
 
-  void setOverlay(OverlayFn overlay);
-  // The overlay's look changed: the next frame must be drawn.
-  void markOverlayDirty() { dirty_ = true; }
+  // Without a look function the overlay is taken to cover the whole target and to change only
+  // when markOverlayDirty says so.
+  void setOverlay(OverlayFn overlay, OverlayLookFn look = {});
+  // The overlay's look changed: the next frame must repaint it.
+  void markOverlayDirty() { ++overlayGeneration_; }
   // Debug: outline tap areas (cyan) and drop areas (orange), which are otherwise invisible.
   void setOutlineAreas(bool on);
   bool outlineAreas() const { return outlineAreas_; }
@@ -71,18 +93,31 @@ class Renderer {
   struct Last {
     const Stage* stage;
     std::uint64_t revision;
+    std::uint64_t overlay;  // the overlay's look key and generation, mixed
     int width, height;
+    std::optional<std::vector<DrawnItem>> items;  // what that frame painted, bottom first
   };
   class Painter;
 
-  // Paints without touching the redraw bookkeeping.
-  void paintFrame(const Stage& stage, cairo_t* cr, int width, int height);
+  // Paints without touching the redraw bookkeeping; with a region, only inside it (device
+  // pixels), leaving the rest of the target as it is.
+  void paintFrame(const Stage& stage, cairo_t* cr, int width, int height,
+                  const PixelRect* region = nullptr);
+  // What a frame of that size would paint, bottom first, in cr's device pixels; nothing when
+  // the tree cannot be walked.
+  std::optional<std::vector<DrawnItem>> survey(const Stage& stage, const cairo_matrix_t& user,
+                                               int width, int height);
+  std::uint64_t overlayKey() const;
+  void remember(const Stage& stage, int width, int height,
+                std::optional<std::vector<DrawnItem>> items);
 
   DebugLog& log_;
   std::unique_ptr<PictureLibrary> pictures_;
   std::unique_ptr<RasterCache> rasters_;
   std::unique_ptr<TextPainter> text_;
   OverlayFn overlay_;
+  OverlayLookFn overlayLook_;
+  std::uint64_t overlayGeneration_ = 0;
   std::optional<Last> last_;
   bool dirty_ = true;
   bool outlineAreas_ = false;

@@ -15,6 +15,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     return nullptr;
   };
   std::unique_ptr<Window> w(new Window());
+  // The window's pixels go straight to the display server: frames are drawn by the game itself,
+  // and a texture through a (possibly software) GL stack would only add a copy of every frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video");
   w->videoStarted_ = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -24,17 +27,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
                                 options.height > 0 ? options.height : 480, flags);
   if (!w->window_) return fail("cannot open window");
   SDL_SetWindowMinimumSize(w->window_, 80, 48);
-  Uint32 rflags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
-  // Without a hardware renderer the software one still shows frames.
-  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!w->renderer_) return fail("cannot create renderer");
+  if (!SDL_GetWindowSurface(w->window_)) return fail("cannot draw into the window");
   return w;
 }
 
 Window::~Window() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (frame_) SDL_FreeSurface(frame_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -67,8 +65,7 @@ void Window::handleEvent(const SDL_Event& event) {
 
 PixelSize Window::size() const {
   PixelSize s;
-  if (SDL_GetRendererOutputSize(renderer_, &s.width, &s.height) != 0)
-    SDL_GetWindowSize(window_, &s.width, &s.height);
+  SDL_GetWindowSizeInPixels(window_, &s.width, &s.height);
   return s;
 }
 
@@ -81,43 +78,44 @@ Point Window::toStage(int x, int y) const {
 
 std::uint32_t Window::id() const { return SDL_GetWindowID(window_); }
 
-bool Window::ensureTexture(PixelSize size) {
-  if (texture_ && size == textureSize_) return false;
-  if (texture_) SDL_DestroyTexture(texture_);
-  // cairo's ARGB32 and SDL's ARGB8888 are both one native-endian 32-bit word per pixel, alpha
-  // in the top byte: the same memory layout. Frames are opaque, so no blending is needed.
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               size.width, size.height);
-  textureSize_ = texture_ ? size : PixelSize{};
-  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-  return texture_ != nullptr;
-}
-
 bool Window::present(Renderer& renderer, const Stage& stage) {
-  PixelSize s = size();
-  if (s.width <= 0 || s.height <= 0) return false;
-  bool fresh = ensureTexture(s);
-  if (!texture_) return false;
-  // A locked streaming texture holds no defined pixels, so a new texture is always drawn whole.
-  bool draw = fresh || renderer.needsRedraw(stage, s.width, s.height);
-  if (draw) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
-    SurfacePtr surface(cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, s.width, s.height, pitch));
-    if (cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS) {
-      CairoPtr cr(cairo_create(surface.get()));
-      renderer.draw(stage, cr.get(), s.width, s.height);
-      cr.reset();
-      cairo_surface_flush(surface.get());
-    }
-    surface.reset();
-    SDL_UnlockTexture(texture_);
+  lastUpload_.clear();
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  if (!screen || screen->w <= 0 || screen->h <= 0) return false;
+  bool fresh = !frame_ || frame_->w != screen->w || frame_->h != screen->h;
+  if (fresh) {
+    if (frame_) SDL_FreeSurface(frame_);
+    // cairo's ARGB32 is SDL's ARGB8888: one native-endian 32-bit word per pixel, alpha on top.
+    frame_ = SDL_CreateRGBSurfaceWithFormat(0, screen->w, screen->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!frame_) return false;
+    SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
   }
-  if (!draw && !exposed_) return false;
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  SurfacePtr surface(cairo_image_surface_create_for_data(
+      static_cast<unsigned char*>(frame_->pixels), CAIRO_FORMAT_ARGB32, frame_->w, frame_->h,
+      frame_->pitch));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
+  {
+    CairoPtr cr(cairo_create(surface.get()));
+    // A new picture holds nothing yet, so it is drawn whole.
+    if (fresh) {
+      renderer.draw(stage, cr.get(), frame_->w, frame_->h);
+      lastUpload_.push_back({0, 0, frame_->w, frame_->h});
+    } else {
+      lastUpload_ = renderer.drawChanges(stage, cr.get(), frame_->w, frame_->h);
+    }
+  }
+  cairo_surface_flush(surface.get());
+  // A window surface made anew (after a resize, or by the system) holds nothing of ours.
+  if (screen != shownOn_ || exposed_) lastUpload_ = {{0, 0, frame_->w, frame_->h}};
+  if (lastUpload_.empty()) return false;
+  std::vector<SDL_Rect> rects;
+  for (const PixelRect& r : lastUpload_) {
+    SDL_Rect rect{r.x, r.y, r.w, r.h};
+    SDL_BlitSurface(frame_, &rect, screen, &rect);
+    rects.push_back(rect);
+  }
+  SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+  shownOn_ = screen;
   exposed_ = false;
   return true;
 }

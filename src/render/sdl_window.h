@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "render/damage.h"
 #include "runtime/geometry.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace latchkey {
@@ -20,7 +21,6 @@ struct WindowOptions {
   int width = 800;  // window units; the stage is stretched to whatever the window is
   int height = 480;
   bool fullscreen = false;
-  bool vsync = true;
 };
 
 struct PixelSize {
@@ -29,9 +29,12 @@ struct PixelSize {
   friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 
-// The game's resizable window "Latchkey". A frame is drawn with cairo straight into a streaming
-// texture of the window's pixel size, and only when the stage, the size or the overlay changed;
-// otherwise present() shows nothing new (or the last frame again after the window was exposed).
+// The game's resizable window "Latchkey". Frames are drawn with cairo into a picture of the
+// window that lives as long as the window's size; only what changed is drawn there again and
+// copied to the window's own pixels, and only those rectangles are sent to the screen. When
+// nothing visible changed, present() shows nothing new (or the last frame again after the window
+// was exposed). The game draws everything itself, so the window needs no GPU renderer, and a
+// small change costs a small copy instead of a whole frame through the graphics stack.
 class Window {
  public:
   // Opens the window (starting SDL's video subsystem for as long as it lives). On failure
@@ -50,6 +53,8 @@ class Window {
   void handleEvent(const SDL_Event& event);
   // Draws the stage if needed and shows it; true when a frame was put on screen.
   bool present(Renderer& renderer, const Stage& stage);
+  // The pixel rectangles of the window that the last present() sent to the screen.
+  const std::vector<PixelRect>& lastUpload() const { return lastUpload_; }
 
   // The size of the drawing area in pixels (larger than the window on high-density screens).
   PixelSize size() const;
@@ -60,12 +65,11 @@ class Window {
 
  private:
   Window() = default;
-  bool ensureTexture(PixelSize size);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  PixelSize textureSize_;
+  SDL_Surface* frame_ = nullptr;    // what the game drew, in cairo's pixel layout
+  SDL_Surface* shownOn_ = nullptr;  // the window surface frame_ was last copied to in full
+  std::vector<PixelRect> lastUpload_;
   bool videoStarted_ = false;
   bool exposed_ = true;  // the screen lost what was shown: show it again
 };

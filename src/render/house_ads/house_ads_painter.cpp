@@ -138,4 +138,19 @@ void paintHouseAds(cairo_t* cr, const HouseAdNetwork& ads) {
   cairo_restore(cr);
 }
 
+OverlayLook houseAdsLook(const HouseAdNetwork& ads) {
+  const HouseAdScreen& s = ads.screen();
+  OverlayLook look;
+  bool full = s.fullScreen != HouseAdScreen::FullScreen::None;
+  look.key = LookHash()
+                 .add(s.revision)
+                 .add(std::uint64_t(ads.rewardedShown() ? ads.rewardSecondsLeft() : -1))
+                 .value();
+  if (full)
+    look.area = {0, 0, 800, 480};
+  else if (ads.bannerShown())
+    look.area = HouseAdNetwork::kBannerRect;
+  return look;
+}
+
 }  // namespace latchkey
