@@ -16,6 +16,7 @@
 #include "main/script/script_runner.h"
 #include "main/window_loop.h"
 #include "platform/data_dir.h"
+#include "platform/data_dir_lock.h"
 
 namespace latchkey {
 namespace {
@@ -65,6 +66,10 @@ int runLatchkey(int argc, char** argv, const LevelCatalog& levels) {
   cli.add_option("--scene", o.scene, "Show this art symbol with the fixture behaviour")
       ->type_name("SYMBOL");
   cli.add_flag("--version", version, "Print the version");
+  cli.footer(
+      "Exit status: 0 done; 1 a fault (art, script, a failed check); 2 a bad command line; " +
+      std::to_string(kExitAlreadyRunning) +
+      " Latchkey is already running with the same data folder.");
   int frames = 0;
   cli.add_option("--quit-after-frames", frames, "Quit once N frames were shown (measurements)")
       ->group("")
@@ -89,6 +94,20 @@ int runLatchkey(int argc, char** argv, const LevelCatalog& levels) {
     std::cerr << "--script needs --headless\n";
     return 2;
   }
+
+  // Held until the game ends: a second game on this folder would tear the first one's saves.
+  std::vector<std::string> stale;
+  std::string lockError;
+  DataDirLock lock = DataDirLock::acquire(o.dataDir, stale, lockError);
+  if (lock.result() == DataDirLock::Result::Busy) {
+    std::cerr << "latchkey: Latchkey is already running with the data folder " << o.dataDir.string()
+              << "\n";
+    return kExitAlreadyRunning;
+  }
+  if (lock.result() == DataDirLock::Result::Unlockable)
+    std::cerr << "latchkey: " << lockError << "; playing on without the lock\n";
+  for (const std::string& file : stale)
+    std::cerr << "latchkey: removed " << file << ", left by a save that was cut short\n";
 
   if (o.headless) {
     RecordingLinks* links = nullptr;

@@ -9,4 +9,7 @@ namespace latchkey {
 // differ only in what they pass here.
 int runLatchkey(int argc, char** argv, const LevelCatalog& levels);
 
+// The exit status when another game already plays on the same data folder.
+inline constexpr int kExitAlreadyRunning = 3;
+
 }  // namespace latchkey

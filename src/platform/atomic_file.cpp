@@ -49,13 +49,15 @@ FileOps FileOps::system() {
 
 FileWriteResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                     const FileOps& ops) {
-  std::filesystem::path temp = target;
-  temp += ".tmp";
+  // A name of its own for every write: two writers of one target never share a temporary file.
+  std::string name = target.string() + std::string(kTempInfix) + "XXXXXX";
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
 
-  UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
+  std::filesystem::path temp = name;
   if (!fd) return {false, false, failed("cannot create", temp, errno)};
+  ::fchmod(fd.get(), 0644);
 
   auto abandon = [&](std::string why) {
     fd.reset();
@@ -76,6 +78,20 @@ FileWriteResult writeFileAtomically(const std::filesystem::path& target, std::st
   if (!dir || ops.fsync(dir.get()) != 0)
     return {false, true, failed("cannot sync the folder", folder, errno)};
   return {true, true, {}};
+}
+
+void removeStaleTemporaries(const std::filesystem::path& folder,
+                            std::vector<std::string>& removed) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    // The old fixed name ".tmp" and the unique ".tmp-XXXXXX" ones.
+    auto at = name.find(".tmp");
+    if (at == std::string::npos || (at + 4 != name.size() && name.compare(at, 5, kTempInfix) != 0))
+      continue;
+    if (!entry.is_regular_file(ec)) continue;
+    if (std::filesystem::remove(entry.path(), ec)) removed.push_back(entry.path().string());
+  }
 }
 
 FileReadResult readWholeFile(const std::filesystem::path& path) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace latchkey {
 
@@ -26,10 +27,14 @@ struct FileWriteResult {
   std::string error;      // what failed and why, when !ok
 };
 
+// What a temporary file's name adds to its target's: "key1.json.tmp-Ab12Cd".
+inline constexpr std::string_view kTempInfix = ".tmp-";
+
 // Replaces `target` with `bytes` so that the file always holds either its old content or the new
 // content in full, also across a crash or power loss: the bytes go to a temporary file in the
-// same folder, which is synced and renamed over the target, and then the folder is synced. On
-// failure before the rename the target is untouched and the temporary file is removed.
+// same folder under a name no other write uses, which is synced and renamed over the target, and
+// then the folder is synced. On failure before the rename the target is untouched and the temporary
+// file is removed.
 FileWriteResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                     const FileOps& ops);
 
@@ -41,6 +46,10 @@ struct FileReadResult {
 };
 
 FileReadResult readWholeFile(const std::filesystem::path& path);
+
+// Removes the temporary files that writes cut short (a kill, a power loss) left in `folder`, and
+// lists them in `removed`. Only safe while no other process writes there (see DataDirLock).
+void removeStaleTemporaries(const std::filesystem::path& folder, std::vector<std::string>& removed);
 
 // Renames `path` to `path` + suffix, adding "-2", "-3", … when that name is taken, so nothing
 // already set aside is overwritten. Returns the new path, or an empty path with `error` set.

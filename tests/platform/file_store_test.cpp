@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/data_dir.h"
+#include "platform/data_dir_lock.h"
 #include "temp_dir.h"
 
 namespace latchkey {
@@ -47,6 +48,31 @@ TEST(DataDir, FollowsTheBaseDirectoryConvention) {
            {"relative/dir", "/home/p", "/home/p/.local/share/latchkey"},
        })
     EXPECT_EQ(dataDirFor(c.xdg, c.home), c.expected) << (c.xdg ? c.xdg : "(unset)");
+}
+
+// One game per data folder. The lock is taken without waiting, and whoever holds it clears away
+// the temporary files of saves cut short, but nothing else.
+TEST(DataDirLock, OneHolderAtATimeAndTheHolderRemovesWhatCutShortSavesLeft) {
+  test::TempDir tmp;
+  fs::path dir = tmp / "data";
+  std::string error;
+  std::vector<std::string> removed;
+  {
+    DataDirLock first = DataDirLock::acquire(dir, removed, error);
+    EXPECT_EQ(first.result(), DataDirLock::Result::Held) << error;
+    DataDirLock second = DataDirLock::acquire(dir, removed, error);
+    EXPECT_EQ(second.result(), DataDirLock::Result::Busy);
+    for (const char* name : {"key1.json", "key1.json.tmp", "key2.json.tmp-a1B2c3",
+                             "key1.json.bad-20240611-101010", "notes.tmp.txt"})
+      test::spit(dir / name, name);
+  }
+  DataDirLock again = DataDirLock::acquire(dir, removed, error);
+  EXPECT_EQ(again.result(), DataDirLock::Result::Held) << "let go with its holder";
+  std::sort(removed.begin(), removed.end());
+  EXPECT_EQ(removed, (std::vector<std::string>{(dir / "key1.json.tmp").string(),
+                                               (dir / "key2.json.tmp-a1B2c3").string()}));
+  EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"key1.json", "key1.json.bad-20240611-101010",
+                                                    "latchkey.lock", "notes.tmp.txt"}));
 }
 
 TEST(FileStoreService, CreatesItsFolderAndKeepsOneJsonFilePerStore) {
