@@ -99,6 +99,18 @@ PuzzleRows puzzles() {
   //            zoom order             buttons gates glow   lever set on solve clue opening
   p.orders = {{5, {1, 2, 2, 1, 2}, 2, {47}, false, false, {}, 0, "a3"},
               {28, {1, 2, 2, 1}, 2, {44}, false, true, {}, 0, "a4"}};
+  // Each clue is drawn only once its puzzle's gate is set, by the step that sets it.
+  //          puzzle gate  clue          where it is drawn
+  p.clues = {{4, 49, "r3_in5_code", {innerWindow(5, "a2"), innerWindow(5, "a3")}},
+             {5, 47, "r3_clue5", {innerWindow(3, "a1")}},
+             {7, 16, "r3b_clue7", {closeUp(14, "a2"), closeUp(14, "a3"), sceneLook(14, "a3")}},
+             {10, 48, "r3_in4_code", {innerWindow(4, "a2"), innerWindow(4, "a3")}},
+             {19, 17, "r3b_clue19", {closeUp(15, "a2"), closeUp(15, "a3"), sceneLook(15, "a3")}},
+             {20, 36, "r3c_clue20", {closeUp(25, "a4"), closeUp(25, "a5"), sceneLook(25, "a3")}},
+             {21, 10, "r3_lamp_code", {closeUp(9, "a2"), closeUp(9, "a3"), sceneLook(9, "a3")}},
+             {27, 7, "r3_runes", {closeUp(6, "a2"), closeUp(6, "a3"), sceneLook(6, "a3")}},
+             {28, 44, "r3_in1_code", {innerWindow(1, "a2"), innerWindow(1, "a3")}},
+             {29, 34, "r3c_clue29", {closeUp(24, "a2"), closeUp(24, "a3"), sceneLook(24, "a3")}}};
   return p;
 }
 
@@ -123,33 +135,33 @@ LevelData tables() {
 
   //        item: where it is used, and the flag the use sets
   d.rows = {{},
-            zoomTargets("glass pyramid", {{35, 25, "a1", 0, 0}, {37, 26, "a1", 0, 0}}),  // 1
-            owner("brass case"),                          // 2: state 1
-            zoomTarget("magnifying glass", 17, 15),       // 3
+            zoomTargets("moonstone orb", {{35, 25, "a1", 0, 0}, {37, 26, "a1", 0, 0}}),  // 1
+            owner("brass tin"),                           // 2: state 1
+            zoomTarget("telescope eyepiece", 17, 15),     // 3
             zoomTarget("brass key", 9, 8),                // 4
             owner("sealed letter"),                       // 5: state 5
             zoomTarget("copper cog", 21, 17),             // 6
             zoomTarget("blue glass button", 1, 1, "a2"),  // 7: the blue button
             zoomTarget("dropper", 4, 3),                  // 8
             zoomTarget("brass planet", 36, 25, "a3"),     // 9
-            owner("scroll with a red seal"),              // 10: state 3
+            owner("page of lab notes"),                   // 10: state 3
             zoomTarget("green magnifier", 7, 6),          // 11
             zoomTarget("violet crystal", 10, 9),          // 12
             zoomTarget("rainbow prism", 16, 14),          // 13
-            owner("locked book"),                         // 14: state 2
+            owner("red book"),                            // 14: state 2
             zoomTarget("star-headed key", 18, 16),        // 15: the door key
             zoomTarget("jade pawn", 3, 2),                // 16
             zoomTarget("brass crank", 42, 28),            // 17
             zoomTarget("steel cog", 22, 18),              // 18
             innerTarget("candle", 46, 2, "a3"),           // 19
             zoomTarget("blue crystal", 13, 11, "a3"),     // 20
-            zoomTargets("brass ring key", {{23, 18, "a3", 0, 0}, {30, 22, "a1", 0, 0}}),  // 21
-            owner("chart scroll"),                  // 22: state 4
-            innerTarget("brass magnifier", 48, 4),  // 23
-            zoomTarget("red potion", 14, 12),       // 24
-            zoomTarget("tuning fork", 34, 24),      // 25
-            owner("quill"),                         // 26: not in play
-            owner("short candle")};                 // 27: not in play
+            zoomTargets("iron key", {{23, 18, "a3", 0, 0}, {30, 22, "a1", 0, 0}}),  // 21
+            owner("rolled scroll"),                                                 // 22: state 4
+            innerTarget("reading spectacles", 48, 4),                               // 23
+            zoomTarget("red potion", 14, 12),                                       // 24
+            zoomTarget("tuning fork", 34, 24),                                      // 25
+            owner("quill"),          // 26: not in play
+            owner("short candle")};  // 27: not in play
 
   // What closes each close-up for good.
   d.completion = {{},
@@ -220,5 +232,7 @@ LevelData tables() {
 }  // namespace
 
 LevelEntry level3() { return roomEntry(tables(), puzzles()); }
+
+PuzzleRows level3Puzzles() { return puzzles(); }
 
 }  // namespace latchkey

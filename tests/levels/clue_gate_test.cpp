@@ -7,6 +7,7 @@
 #include "engine/patterns.h"
 #include "levels/level1.h"
 #include "levels/level2.h"
+#include "levels/level3.h"
 #include "levels/level_rows.h"
 
 namespace latchkey {
@@ -137,7 +138,9 @@ struct RoomClues {
   LevelEntry (*entry)();
   PuzzleRows (*puzzles)();
 };
-const RoomClues kRooms[] = {{"room 1", level1, level1Puzzles}, {"room 2", level2, level2Puzzles}};
+const RoomClues kRooms[] = {{"room 1", level1, level1Puzzles},
+                            {"room 2", level2, level2Puzzles},
+                            {"room 3", level3, level3Puzzles}};
 
 TEST(ClueGateCheck, EveryRoomDrawsEachClueOnlyWhereItsPuzzleTakesIt) {
   ArtLibrary art = ArtLibrary::fromFolder(LATCHKEY_ASSETS "/art");
