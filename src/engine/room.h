@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,7 @@ class Room : public LevelController {
   void clearStore();
   void useItem(ClipRef md, int n, std::size_t targets);
   void keepAside(const std::string& why);
+  void saveWhileInactive();
 
   const LevelData& level_;
   ClipRef clip_;
@@ -161,7 +163,9 @@ class Room : public LevelController {
   Stage& stage_;
   TimerId scoreTimer_, countdownTimer_;
   int dragItem_ = 0;
-  int offlinePause_ = 0;  // counts the offline pauses begun, so a delay knows its own
+  int offlinePause_ = 0;
+  std::optional<RoomState> saved_;  // what the store was last given, if it holds a record  //
+                                    // counts the offline pauses begun, so a delay knows its own
 };
 
 }  // namespace latchkey

@@ -16,6 +16,7 @@ Room::Room(const LevelData& level, ClipRef levelClip, MainClass& shell, RoomServ
   GME_VIS_BTNARR = {ClipRef(), child("RightBtn"), child("LeftBtn"), child("UpBtn"),
                     child("DownBtn")};
   child("LOADBTN").gotoAndStop(store_.size() == 0 ? 1 : 2);
+  stage_.onStepEnd(token(), [this] { saveWhileInactive(); });
   CLIP_PROCESS_FUN();
 }
 

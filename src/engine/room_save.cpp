@@ -8,6 +8,17 @@ namespace latchkey {
 void Room::SAVE_FUN() {
   for (const char* key : kRecordKeys) store_.write(key, recordValue(st_, key));
   store_.flush();
+  // Kept even when the flush failed: trying again on every frame would not make the disk work.
+  saved_ = st_;
+}
+
+void Room::saveWhileInactive() {
+  // Deactivation saved the record, but the room plays on (an animation ends, a delay sets a
+  // flag, a tap lands): what it changes must reach the disk too, or a session that ends while
+  // the app is inactive would come back with older progress.
+  if (!shell_.state().GAME_DEACTIVE || shell_.liveLevel() != this) return;
+  if (saved_ && *saved_ == st_) return;
+  SAVE_FUN();
 }
 
 bool Room::LOAD_FUN() {
@@ -40,6 +51,7 @@ void Room::keepAside(const std::string& why) {
 void Room::clearStore() {
   store_.clear();
   store_.flush();
+  saved_.reset();
 }
 
 void Room::GAME_RESET_FUN() {

@@ -42,6 +42,8 @@ struct RoomState {
   void clearFlag(int h);
   bool taken(int item) const;
   bool holds(int item) const;
+
+  bool operator==(const RoomState&) const = default;
 };
 
 // The 17 keys of the save record, in the order they are written.

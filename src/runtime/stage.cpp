@@ -12,7 +12,20 @@ Stage::Dispatch::~Dispatch() {
 Stage::Stage(Scheduler& scheduler, DebugLog& log) : scheduler_(scheduler), log_(log) {
   scheduler_.setAfterTask([this] {
     if (depth_ == 0) graveyard_.clear();
+    stepEnded();
   });
+}
+
+void Stage::onStepEnd(OwnerToken owner, FrameFn fn) {
+  stepEndListeners_.push_back({std::move(owner), "", std::move(fn)});
+}
+
+void Stage::stepEnded() {
+  if (depth_ != 0 || stepEndListeners_.empty()) return;
+  std::erase_if(stepEndListeners_, [](const FrameListener& l) { return !l.owner.alive(); });
+  std::vector<FrameListener> ls = stepEndListeners_;
+  for (const FrameListener& l : ls)
+    if (l.owner.alive()) l.fn();
 }
 
 Stage::~Stage() {
@@ -378,17 +391,25 @@ void Stage::dispatchBubbling(PointerType type, ClipHandle target, Point p) {
 }
 
 void Stage::pointerDown(Point p) {
-  Dispatch d(*this);
-  pointer_ = p;
-  pointerDown_ = true;
-  ClipHandle target = hit(root_, p, {});
-  pressTarget_ = target;
-  if (get(target)) dispatchBubbling(PointerType::Press, target, p);
+  {
+    Dispatch d(*this);
+    pointer_ = p;
+    pointerDown_ = true;
+    ClipHandle target = hit(root_, p, {});
+    pressTarget_ = target;
+    if (get(target)) dispatchBubbling(PointerType::Press, target, p);
+  }
+  stepEnded();
 }
 
 void Stage::pointerMove(Point p) { pointer_ = p; }
 
 void Stage::pointerUp(Point p) {
+  releasePointer(p);
+  stepEnded();
+}
+
+void Stage::releasePointer(Point p) {
   Dispatch d(*this);
   pointer_ = p;
   pointerDown_ = false;

@@ -57,6 +57,10 @@ class Stage {
   void offRelease(OwnerToken owner, std::string_view key);
   void onFrame(OwnerToken owner, std::string key, FrameFn fn);
   void offFrame(OwnerToken owner, std::string_view key);
+  // Runs fn at the end of every step that may change the game: each task of the scheduler (a
+  // delay, a timer tick, a stage frame) and each pointer press and release. For as long as its
+  // owner lives.
+  void onStepEnd(OwnerToken owner, FrameFn fn);
 
   // Moves a clip to `to` over ms, stepping on stage frames; a new tween of the same clip replaces
   // the old one, whose completion then never runs.
@@ -131,6 +135,8 @@ class Stage {
     Stage& s_;
   };
 
+  void stepEnded();
+  void releasePointer(Point p);
   Node* get(ClipHandle h) const;
   ClipHandle make(SymbolPtr symbol, std::string name, int layer);
   void destroy(ClipHandle h);
@@ -164,6 +170,7 @@ class Stage {
   ClipHandle pressTarget_;
   std::vector<Listener> releaseListeners_;
   std::vector<FrameListener> frameListeners_;
+  std::vector<FrameListener> stepEndListeners_;
   std::vector<Tween> tweens_;
   std::uint64_t nextTween_ = 0;
   std::uint64_t revision_ = 1;

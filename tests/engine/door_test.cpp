@@ -59,6 +59,35 @@ TEST(Door, TheUnlockClosesTheCloseUpByItselfAndTheDoorSwingsIntoTheFinalPage) {
   }
 }
 
+// The player leaves the window while the door's story still runs (its close-up closes by
+// itself, the door swings, the end-of-room advert and the final page follow): whenever the game
+// were killed from then on, its store would hold the record the room had at that moment.
+TEST(Door, ProgressMadeWhileTheAppIsInactiveIsOnDiskAtEveryMoment) {
+  for (const DoorCase& c : doorCases()) {
+    DoorRig r(c);
+    r.tapLevel("Clip2/m5");
+    r.dragItem(8, r.lvl("Clip2/m5/m5_1/hitMc").bounds().centre());
+    if (c.tapHandle) {
+      r.wait(600);
+      r.tapLevel("Clip2/m5/m5_1/clickmc");
+    }
+    r.events.emitDeactivate();
+    const MemoryStore& key1 = r.stores.store("key1");
+    bool changed = false;
+    nlohmann::json first;
+    for (int ms = 0; ms < 4000; ++ms) {
+      r.f.clock.advance(1);
+      if (!r.room()) break;
+      nlohmann::json live = nlohmann::json::object();
+      for (const char* key : kRecordKeys) live[key] = recordValue(r.st(), key);
+      if (ms == 0) first = live;
+      changed = changed || live != first;
+      ASSERT_EQ(nlohmann::json(key1.stored()), live) << c.name << " at " << ms << " ms";
+    }
+    EXPECT_TRUE(changed) << c.name << ": the room played on after the deactivation";
+  }
+}
+
 TEST(Door, ALevelLoadedWithTheDoorOpenedGoesOnAtOnceWhenItsSceneIsShown) {
   for (const DoorCase& c : doorCases()) {
     RoomRig r(roomWithDoor(c.story, c.drop, c.completion));
