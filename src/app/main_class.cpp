@@ -15,15 +15,17 @@ MainClass::MainClass(ShellServices services, ClipRef root, LevelFactory levels)
     : sv_(services),
       root_(root),
       levels_(std::move(levels)),
-      ads_(
-          services.ads, s_, services.stage.scheduler(), services.log,
-          {std::string(config::kBannerUnitId), std::string(config::kInterstitialUnitId),
-           std::string(config::kRewardedUnitId)},
-          {[this] { Main_EnabledFunc(); }, [this] { PlayGoFun(); }, [this] { FinalPlayGoFun(); }}) {
+      ads_(services.ads, s_, services.stage.scheduler(), services.log,
+           {std::string(config::kBannerUnitId), std::string(config::kInterstitialUnitId),
+            std::string(config::kRewardedUnitId)},
+           {[this] { Main_EnabledFunc(); }, [this] { PlayGoFun(); }, [this] { FinalPlayGoFun(); }}),
+      notice_(root, services.stage.scheduler(), services.log, life_.token(),
+              [this] { return s_.GAME_DEACTIVE; }) {
   for (std::size_t i = 0; i < s_.WalkIdArr.size(); ++i)
     s_.WalkIdArr[i] = std::string(config::kWalkthroughUrls[i]);
   root_.gotoAndStop(1);
   root_.setPosition(0, 0);
+  notice_.hide();
 }
 
 MainClass::~MainClass() {

@@ -6,6 +6,7 @@
 
 #include "ads/advert_controller.h"
 #include "app/level_controller.h"
+#include "app/save_notice.h"
 #include "app/shell_state.h"
 #include "platform/ad_network.h"
 #include "platform/app_events.h"
@@ -110,6 +111,8 @@ class MainClass {
 
   // For the level controllers.
   void HINT_CHECK_FUN();
+  // How a level's save went; a failure is told to the player once (SaveNotice).
+  void saveResult(SaveFault fault) { notice_.saved(fault); }
   void stopAllSounds() { sv_.sound.stopAll(); }
   void quitApp() { sv_.system.quit(); }
   Stage& stage() { return sv_.stage; }
@@ -142,6 +145,7 @@ class MainClass {
   ShellState s_;
   Lifetime life_;
   AdvertController ads_;
+  SaveNotice notice_;
   std::vector<std::unique_ptr<LevelController>> retired_;
 };
 

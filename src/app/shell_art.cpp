@@ -22,10 +22,26 @@ std::vector<ArtRequirement> shellArtRequirements() {
   r.push_back({root, ArtRequirement::MinFrames, "", 3, why, "Mc"});
   for (const char* card : {"Mc/L1", "Mc/L2", "Mc/L3"})
     r.push_back({root, ArtRequirement::MinFrames, "", 2, why + ": open and locked looks", card});
-  for (const char* c : {"mainloadmc", "play_btn", "rateBtn", "PrivacyClip", "next_btns", "Mc/L1",
-                        "Mc/L2", "Mc/L3", "lft", "rft", "level_ad/levelYes", "level_ad/levelNo",
-                        "Loadpan_mc", "StartGameMc/MainGameMc1", "StartGameMc/MainGameMc2",
-                        "StartGameMc/MainGameMc3", "nMc/ins", "ext_level/exYes", "ext_level/exNo"})
+  for (const char* c : {"mainloadmc",
+                        "play_btn",
+                        "rateBtn",
+                        "PrivacyClip",
+                        "next_btns",
+                        "Mc/L1",
+                        "Mc/L2",
+                        "Mc/L3",
+                        "lft",
+                        "rft",
+                        "level_ad/levelYes",
+                        "level_ad/levelNo",
+                        "Loadpan_mc",
+                        "StartGameMc/MainGameMc1",
+                        "StartGameMc/MainGameMc2",
+                        "StartGameMc/MainGameMc3",
+                        "nMc/ins",
+                        "ext_level/exYes",
+                        "ext_level/exNo",
+                        "saveNotice/noticeTxt"})
     r.push_back({root, ArtRequirement::Child, c, 0, why, ""});
   return r;
 }

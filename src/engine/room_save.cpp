@@ -7,7 +7,7 @@ namespace latchkey {
 
 void Room::SAVE_FUN() {
   for (const char* key : kRecordKeys) store_.write(key, recordValue(st_, key));
-  store_.flush();
+  shell_.saveResult(store_.flush() ? SaveFault::None : store_.lastFault());
   // Kept even when the flush failed: trying again on every frame would not make the disk work.
   saved_ = st_;
 }

@@ -56,27 +56,28 @@ FileWriteResult writeFileAtomically(const std::filesystem::path& target, std::st
 
   UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
   std::filesystem::path temp = name;
-  if (!fd) return {false, false, failed("cannot create", temp, errno)};
+  if (!fd) return {false, false, failed("cannot create", temp, errno), errno};
   ::fchmod(fd.get(), 0644);
 
-  auto abandon = [&](std::string why) {
+  int err = 0;
+  auto abandon = [&](std::string_view what) {
+    std::string why = failed(what, temp, err);
     fd.reset();
     ::unlink(temp.c_str());
-    return FileWriteResult{false, false, std::move(why)};
+    return FileWriteResult{false, false, std::move(why), err};
   };
-  int err = 0;
-  if (!writeAll(ops, fd.get(), bytes, err)) return abandon(failed("cannot write", temp, err));
-  if (ops.fsync(fd.get()) != 0) return abandon(failed("cannot sync", temp, errno));
-  if (fd.close() != 0) return abandon(failed("cannot close", temp, errno));
+  if (!writeAll(ops, fd.get(), bytes, err)) return abandon("cannot write");
+  if (ops.fsync(fd.get()) != 0) return err = errno, abandon("cannot sync");
+  if (fd.close() != 0) return err = errno, abandon("cannot close");
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     err = errno;
     ::unlink(temp.c_str());
-    return {false, false, failed("cannot replace", target, err)};
+    return {false, false, failed("cannot replace", target, err), err};
   }
   // Without this the rename itself may be lost on power failure, bringing back the old record.
   UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir || ops.fsync(dir.get()) != 0)
-    return {false, true, failed("cannot sync the folder", folder, errno)};
+    return {false, true, failed("cannot sync the folder", folder, errno), errno};
   return {true, true, {}};
 }
 

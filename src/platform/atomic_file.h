@@ -25,6 +25,7 @@ struct FileWriteResult {
   bool ok = false;
   bool replaced = false;  // the target holds the new bytes (the folder sync may still have failed)
   std::string error;      // what failed and why, when !ok
+  int err = 0;            // the errno of that failure
 };
 
 // What a temporary file's name adds to its target's: "key1.json.tmp-Ab12Cd".

@@ -1,5 +1,6 @@
 #include "platform/file_store.h"
 
+#include <cerrno>
 #include <ctime>
 #include <system_error>
 
@@ -13,6 +14,7 @@ namespace {
 class UnsavedStore : public ContentStore {
  public:
   bool flush() override { return false; }
+  SaveFault lastFault() const override { return SaveFault::Other; }
   bool setAside(std::string& where) override {
     content_.clear();
     where = "nowhere: this store is never saved";
@@ -28,6 +30,20 @@ std::string asideSuffix(std::string_view why) {
   char stamp[32] = "unknown-time";
   if (::localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   return "." + std::string(why) + "-" + stamp;
+}
+
+SaveFault faultOf(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+      return SaveFault::DiskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      return SaveFault::ReadOnly;
+    default:
+      return SaveFault::Other;
+  }
 }
 
 }  // namespace
@@ -97,6 +113,7 @@ bool FileStore::flush() {
   if (keepsBadFile_) {
     log_.warn("store " + name_ + ": not saved, " + file_.string() +
               " holds an unreadable record that could not be moved aside");
+    fault_ = SaveFault::Other;
     return false;
   }
   // The folder may have been removed while the game ran; saving should still work.
@@ -105,6 +122,8 @@ bool FileStore::flush() {
   std::string bytes =
       content_.json().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   FileWriteResult r = writeFileAtomically(file_, bytes, ops_);
+  // Written but perhaps not yet durable counts as saved for the player.
+  fault_ = r.ok || r.replaced ? SaveFault::None : faultOf(r.err);
   if (r.ok) return true;
   if (r.replaced)
     log_.warn("store " + name_ + ": saved to " + file_.string() + " but " + r.error +

@@ -19,6 +19,7 @@ class FileStore : public ContentStore {
   FileStore(std::string name, std::filesystem::path file, DebugLog& log, const FileOps& ops);
 
   bool flush() override;
+  SaveFault lastFault() const override { return fault_; }
   bool setAside(std::string& where) override;
 
   const std::filesystem::path& file() const { return file_; }
@@ -32,6 +33,7 @@ class FileStore : public ContentStore {
   DebugLog& log_;
   const FileOps& ops_;
   bool keepsBadFile_ = false;
+  SaveFault fault_ = SaveFault::None;
 };
 
 // The desktop's stores: one file per store in one folder, created when missing.

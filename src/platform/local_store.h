@@ -8,6 +8,14 @@
 
 namespace latchkey {
 
+// Why a flush failed, as far as the player can do something about it.
+enum class SaveFault {
+  None,      // the last flush worked
+  DiskFull,  // no space left (or over quota)
+  ReadOnly,  // the disk or the folder may not be written
+  Other,     // anything else (an I/O error, a folder that is a file, ...)
+};
+
 // A named persistent key-value store. Writes and clears change the store in memory; flush()
 // makes its whole content the store's record on the device.
 class LocalStore {
@@ -22,6 +30,8 @@ class LocalStore {
   virtual void clear() = 0;
   // False when the record could not be stored; the content in memory is kept either way.
   virtual bool flush() = 0;
+  // Why the last flush failed; None when it worked (or before any).
+  virtual SaveFault lastFault() const = 0;
   // Takes the stored record out of the store's way when its reader refuses it: the record is
   // kept byte for byte under a name of its own that never replaces an earlier one, and the store
   // starts empty. When it cannot be moved it stays where it is, the store starts empty in memory

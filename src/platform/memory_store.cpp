@@ -6,7 +6,11 @@ namespace latchkey {
 
 bool MemoryStore::flush() {
   ++flushes_;
-  if (failFlushes_ || keepsRefused_) return false;
+  if (failFlushes_ || keepsRefused_) {
+    fault_ = keepsRefused_ ? SaveFault::Other : failAs_;
+    return false;
+  }
+  fault_ = SaveFault::None;
   stored_ = content_.json();
   return true;
 }
@@ -28,14 +32,17 @@ MemoryStore& MemoryStoreService::store(std::string_view name) {
   auto it = stores_.find(name);
   if (it == stores_.end()) {
     it = stores_.emplace(std::string(name), std::make_unique<MemoryStore>()).first;
-    it->second->failFlushes(failFlushes_ || !isPlainName(name));
+    it->second->failFlushes(failFlushes_ || !isPlainName(name),
+                            isPlainName(name) ? failAs_ : SaveFault::Other);
   }
   return *it->second;
 }
 
-void MemoryStoreService::failFlushes(bool fail) {
+void MemoryStoreService::failFlushes(bool fail, SaveFault as) {
   failFlushes_ = fail;
-  for (auto& [name, s] : stores_) s->failFlushes(fail || !isPlainName(name));
+  failAs_ = as;
+  for (auto& [name, s] : stores_)
+    s->failFlushes(fail || !isPlainName(name), isPlainName(name) ? as : SaveFault::Other);
 }
 
 void MemoryStoreService::restart() {

@@ -15,6 +15,7 @@ namespace latchkey {
 class MemoryStore : public ContentStore {
  public:
   bool flush() override;
+  SaveFault lastFault() const override { return fault_; }
   bool setAside(std::string& where) override;
 
   // setAside() fails, as on a full disk; the record stays and flushes fail from then on.
@@ -22,7 +23,10 @@ class MemoryStore : public ContentStore {
   // The records set aside, oldest first.
   const std::vector<nlohmann::ordered_json>& setAsideRecords() const { return aside_; }
 
-  void failFlushes(bool fail) { failFlushes_ = fail; }
+  void failFlushes(bool fail, SaveFault as = SaveFault::DiskFull) {
+    failFlushes_ = fail;
+    failAs_ = as;
+  }
   // What the device holds: the content at the last successful flush (an empty object before).
   const nlohmann::ordered_json& stored() const { return stored_; }
   const nlohmann::ordered_json& content() const { return content_.json(); }
@@ -36,6 +40,8 @@ class MemoryStore : public ContentStore {
  private:
   nlohmann::ordered_json stored_ = nlohmann::ordered_json::object();
   bool failFlushes_ = false;
+  SaveFault failAs_ = SaveFault::DiskFull;
+  SaveFault fault_ = SaveFault::None;
   bool failSetAside_ = false;
   bool keepsRefused_ = false;  // a record that could not be set aside is never saved over
   std::vector<nlohmann::ordered_json> aside_;
@@ -50,13 +56,14 @@ class MemoryStoreService : public StoreService {
   MemoryStore& store(std::string_view name);
   bool has(std::string_view name) const { return stores_.contains(name); }
   // Applies to the stores opened so far and to those opened later.
-  void failFlushes(bool fail);
+  void failFlushes(bool fail, SaveFault as = SaveFault::DiskFull);
   // Every store back to its stored record, as after a restart of the app.
   void restart();
 
  private:
   std::map<std::string, std::unique_ptr<MemoryStore>, std::less<>> stores_;
   bool failFlushes_ = false;
+  SaveFault failAs_ = SaveFault::DiskFull;
 };
 
 }  // namespace latchkey

@@ -97,7 +97,11 @@ inline SymbolPtr shellRoot(RigTimings t = {}, SymbolPtr level1 = nullptr) {
                        .child("StartGameMc", host, 5, 5)
                        .child("Loadpan_mc", pan, 5, 5)
                        .child("nMc", nmc, 5, 5)
-                       .child("ext_level", exitDialog, 1, 5, 0, -800);
+                       .child("ext_level", exitDialog, 1, 5, 0, -800)
+                       .child("saveNotice",
+                              Sym("notice").box({0, 40, 690, 40}).child(
+                                  "noticeTxt", Sym("noticeTxt").text(""), 1, 1, 345, 60),
+                              1, 5);
   return root;
 }
 

@@ -247,6 +247,42 @@ TEST(RoomSave, ARefusedRecordThatCannotBeMovedStaysAndIsNeverSavedOver) {
   EXPECT_EQ(key1.content(), refused) << "the next start finds it again";
 }
 
+// A save that fails keeps the old record and the game plays on, but the player hears of it:
+// once, in words over the screen and on standard error, until a save works again.
+TEST(RoomSave, ASaveThatFailsIsToldOnceInWords) {
+  for (auto [fault, words] : {std::pair{SaveFault::DiskFull, "the disk is full"},
+                              std::pair{SaveFault::ReadOnly, "the disk is read-only"}}) {
+    SCOPED_TRACE(words);
+    const std::string text = std::string("Progress can't be saved: ") + words;
+    auto told = [&](RoomRig& r) {
+      return std::count(r.f.log.lines().begin(), r.f.log.lines().end(), text);
+    };
+    RoomRig r;
+    r.play();
+    EXPECT_FALSE(r.at("saveNotice").visible());
+    r.stores.failFlushes(true, fault);
+    r.events.emitDeactivate();
+    EXPECT_TRUE(r.at("saveNotice").visible());
+    EXPECT_EQ(r.at("saveNotice/noticeTxt").text(), text);
+    EXPECT_EQ(told(r), 1);
+    r.wait(20000);
+    EXPECT_TRUE(r.at("saveNotice").visible()) << "not seen while the app was in the background";
+    r.events.emitActivate();
+    r.tapLevel("HOME_BTN");
+    r.tapLevel("HomeMc/hmeNoBtn");
+    r.room()->SAVE_FUN();
+    EXPECT_EQ(told(r), 1) << "once";
+    r.wait(8000);
+    EXPECT_FALSE(r.at("saveNotice").visible());
+    r.stores.failFlushes(false);
+    r.room()->SAVE_FUN();
+    r.stores.failFlushes(true, fault);
+    r.room()->SAVE_FUN();
+    EXPECT_EQ(told(r), 2) << "told again after a save that worked";
+    EXPECT_TRUE(r.at("saveNotice").visible());
+  }
+}
+
 TEST(RoomTime, ScoreAndCountdownRunOnlyWhileNothingPausesThem) {
   RoomRig r;
   r.play();
