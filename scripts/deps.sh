@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Latchkey needs, only those that are missing.
-# Usage: scripts/deps.sh [build|test]   (test adds what the window tests need)
+# Usage: scripts/deps.sh [build|test|sanitize]
+#   test adds what the window tests and the sanitizer build need, sanitize only the latter
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev librsvg2-dev
   nlohmann-json3-dev libcli11-dev libtweeny-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev)
-if [ "${1:-build}" = test ]; then
-  packages+=(xvfb xauth xdotool)
-fi
+case "${1:-build}" in
+  test) packages+=(xvfb xauth xdotool clang libclang-rt-14-dev llvm) ;;
+  sanitize) packages+=(clang libclang-rt-14-dev llvm) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

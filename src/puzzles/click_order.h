@@ -28,6 +28,8 @@ struct ClickOrderRow {
 class ClickOrder : public PuzzleFace {
  public:
   explicit ClickOrder(ClickOrderRow row) : row_(std::move(row)) {}
+  // The instance's row: its solution, for tools that play the room by its tables.
+  const ClickOrderRow& row() const { return row_; }
   void enter(Room& room, ClipRef face) override;
   void ORDER_CLICK(Room& room, ClipRef inner, ClipRef button);
   void checkFun(Room& room);  // the end of a press's feedback

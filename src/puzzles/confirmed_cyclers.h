@@ -31,6 +31,8 @@ ZoomStory confirmedCyclersStory(const ConfirmedCyclersRow& row);
 class ConfirmedCyclers : public PuzzleFace {
  public:
   explicit ConfirmedCyclers(ConfirmedCyclersRow row) : row_(std::move(row)) {}
+  // The instance's row: its solution, for tools that play the room by its tables.
+  const ConfirmedCyclersRow& row() const { return row_; }
   void enter(Room& room, ClipRef face) override;
   void CLICK(Room& room, ClipRef inner, ClipRef cycler);
   void Function(Room& room, ClipRef inner);  // arms or disarms each OK button

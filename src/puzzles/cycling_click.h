@@ -25,6 +25,8 @@ ZoomStory cyclingClickStory(const CyclingClickRow& row);
 class CyclingClick : public PuzzleFace {
  public:
   explicit CyclingClick(CyclingClickRow row) : row_(std::move(row)) {}
+  // The instance's row: its solution, for tools that play the room by its tables.
+  const CyclingClickRow& row() const { return row_; }
   void enter(Room& room, ClipRef face) override;
   // A tap on a cycler, then the check.
   void CLICK(Room& room, ClipRef inner, ClipRef cycler);

@@ -21,6 +21,8 @@ struct NumberDialRow {
 class NumberDial : public PuzzleFace {
  public:
   explicit NumberDial(NumberDialRow row) : row_(std::move(row)) {}
+  // The instance's row: its solution, for tools that play the room by its tables.
+  const NumberDialRow& row() const { return row_; }
   void enter(Room& room, ClipRef face) override;
   void NUM_CHANGE_FUN(Room& room, ClipRef inner, ClipRef dial);
 

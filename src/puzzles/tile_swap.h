@@ -24,6 +24,8 @@ struct TileSwapRow {
 class TileSwap : public PuzzleFace {
  public:
   explicit TileSwap(TileSwapRow row) : row_(std::move(row)) {}
+  // The instance's row: its solution, for tools that play the room by its tables.
+  const TileSwapRow& row() const { return row_; }
   void enter(Room& room, ClipRef face) override { MoveFun1(room, face); }
 
   void MoveFun1(Room& room, ClipRef inner);
