@@ -1,6 +1,7 @@
 #include "tools/explorer/explorer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <queue>
 
 #include "tools/explorer/puzzle_moves.h"
@@ -35,6 +36,7 @@ bool Explorer::play(const std::string& lines) {
   while (start < lines.size()) {
     std::size_t end = lines.find('\n', start);
     std::string line = lines.substr(start, end == std::string::npos ? end : end - start);
+    if (line.rfind("tap @level/", 0) == 0) line = tapLine(line.substr(11));
     if (!line.empty() && run_.run(line).empty())
       path_.push_back(line);
     else
@@ -43,6 +45,31 @@ bool Explorer::play(const std::string& lines) {
     start = end + 1;
   }
   return all;
+}
+
+std::string Explorer::tapLine(const std::string& path) {
+  // The centre of a clip's bounds may fall on a neighbour that overlaps it (a placed picture
+  // widens a view's bounds): then a point where the clip itself takes the tap.
+  ClipRef c = level().find(path);
+  Stage& stage = run_.session().stage();
+  auto reaches = [&](Point p) {
+    for (ClipRef h = stage.hitTest(p); h; h = h.parent())
+      if (h == c) return true;
+    return false;
+  };
+  Rect b = c.bounds();
+  if (!c || b.empty() || reaches({b.x + b.w / 2, b.y + b.h / 2})) return "tap @level/" + path;
+  constexpr int kGrid = 9;
+  for (int i = 1; i < kGrid; ++i)
+    for (int j = 1; j < kGrid; ++j) {
+      Point p{b.x + b.w * j / kGrid, b.y + b.h * i / kGrid};
+      if (p.x < 0 || p.y < 0 || p.x >= Stage::kWidth || p.y >= Stage::kHeight || !reaches(p))
+        continue;
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "tapxy %.1f %.1f", p.x, p.y);
+      return buf;
+    }
+  return "tap @level/" + path;
 }
 
 bool Explorer::doorOpen() {

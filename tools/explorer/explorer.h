@@ -35,6 +35,8 @@ class Explorer {
 
  private:
   bool play(const std::string& lines);
+  // A line that taps the clip at `path` (below the level clip) where the pointer reaches it.
+  std::string tapLine(const std::string& path);
   bool doorOpen();
   std::string progress();
   bool shown(const std::string& path);
