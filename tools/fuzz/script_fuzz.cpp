@@ -1,5 +1,6 @@
 // Fuzz target: a script as the headless runner reads it. A script either parses into commands or
-// is refused with the line that is wrong; it never crashes the runner.
+// is refused with the line that is wrong, and what parses runs for a bounded time.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -13,7 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (r.error->empty()) __builtin_trap();
     return 0;
   }
-  for (const Command& c : r.commands)
+  // A run steps through every frame of its waits: a script that parses runs for a bounded time.
+  constexpr double kHour = 3'600'000;
+  for (const Command& c : r.commands) {
     if (c.line < 1 || c.text.empty()) __builtin_trap();  // an error must be able to name it
+    for (double v : c.numbers)
+      if (!std::isfinite(v)) __builtin_trap();
+    if (c.op == Op::Wait && !(c.numbers.at(0) >= 0 && c.numbers[0] <= kHour)) __builtin_trap();
+    if (c.op == Op::Move && c.numbers.size() > 2 && !(c.numbers[2] >= 0 && c.numbers[2] <= kHour))
+      __builtin_trap();
+  }
   return 0;
 }

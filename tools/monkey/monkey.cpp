@@ -95,6 +95,7 @@ std::optional<std::string> Player::line(const std::string& text) {
 Outcome Player::play(const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (auto f = line(lines[i])) return {f, i};
+  if (!run_) return {"script: no line \"# episode ads=MODE\" starts a game", 0};
   return {};
 }
 
