@@ -20,7 +20,8 @@ game --script /dev/null 2>"$work/second.err" || status=$?
 [ "$status" -eq 3 ] || { echo "second game: status $status, not 3"; cat "$work/second.err"; exit 1; }
 grep -qx "latchkey: Latchkey is already running with the data folder $work/data" "$work/second.err" ||
   { echo "second game said:"; cat "$work/second.err"; exit 1; }
-echo "wait 10" >"$work/script"
+# (a first game that died would leave no reader, and the write would wait for ever)
+timeout 20 sh -c 'echo "wait 10" >"$1"' _ "$work/script" || { echo "the first game is gone"; exit 1; }
 wait $first || { echo "first game failed"; cat "$work/first.err"; exit 1; }
 game --script /dev/null || { echo "the folder stayed locked"; exit 1; }
 echo "two games: the second refused, the folder free afterwards"

@@ -164,8 +164,11 @@ TEST(StoreCrash, TwoWritersOfOneStoreNeverShowATornRecord) {
       saveForever(tmp.path(), (w + 1) * 1'000'000, sink);
     }
   }
-  for (int reads = 0; reads < 3000;) {
-    if (!std::filesystem::exists(file)) continue;
+  for (int reads = 0, waits = 0; reads < 3000;) {
+    if (!std::filesystem::exists(file)) {
+      ASSERT_LT(++waits, 2'000'000) << "the writers never saved";
+      continue;
+    }
     ASSERT_TRUE(fileHoldsARecord(file)) << "read " << reads;
     ++reads;
   }
