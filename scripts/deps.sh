@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Latchkey needs, only those that are missing.
-# Usage: scripts/deps.sh [build|test|sanitize]
-#   test adds what the window tests and the sanitizer build need, sanitize only the latter
+# Usage: scripts/deps.sh [build|test|sanitize|package]
+#   test adds what the window and install tests need (an X server, the metadata validators) and
+#   the sanitizer build; sanitize only the latter; package what scripts/package needs to make
+#   and check the Debian package.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev librsvg2-dev
-  nlohmann-json3-dev libcli11-dev libtweeny-dev fonts-dejavu-core
+  nlohmann-json3-dev libcli11-dev libtweeny-dev fonts-dejavu-core librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev)
 case "${1:-build}" in
-  test) packages+=(xvfb xauth xdotool clang libclang-rt-14-dev llvm) ;;
+  build) ;;
+  test) packages+=(xvfb xauth xdotool x11-utils desktop-file-utils appstream man-db
+    clang libclang-rt-14-dev llvm) ;;
   sanitize) packages+=(clang libclang-rt-14-dev llvm) ;;
+  package) packages+=(xvfb xauth xdotool x11-utils desktop-file-utils appstream man-db
+    lintian dpkg-dev file) ;;
+  *) echo "usage: scripts/deps.sh [build|test|sanitize|package]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -61,6 +61,7 @@ class GameSession {
                                             std::ostream& err);
   ~GameSession();
 
+  const SessionOptions& options() const { return options_; }
   Scheduler& clock() { return clock_; }
   DebugLog& log() { return log_; }
   Stage& stage() { return stage_; }

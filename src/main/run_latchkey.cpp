@@ -3,9 +3,13 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "app/shell_art.h"
 #include "art/art_check.h"
@@ -21,19 +25,24 @@
 namespace latchkey {
 namespace {
 
-// Where the art and sounds are: --assets, then $LATCHKEY_ASSETS, then beside the executable
-// (an installed copy), then the source tree the program was built from.
-std::filesystem::path findAssets(const std::string& given, const char* argv0) {
+// Where the art and sounds are: --assets, then $LATCHKEY_ASSETS, then the data folder of the
+// prefix the executable is installed in, then a folder "assets" beside it (a build tree links
+// its source's there). Nothing of where the program was built is kept in it, so an installed
+// or copied executable never reaches back into a checkout.
+std::optional<std::filesystem::path> findAssets(const std::string& given,
+                                                std::vector<std::string>& looked) {
   if (!given.empty()) return given;
   if (const char* env = std::getenv("LATCHKEY_ASSETS"); env && *env) return env;
   std::error_code ec;
   auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-  if (!ec) {
-    auto beside = exe.parent_path() / "assets";
-    if (std::filesystem::is_directory(beside / "art", ec)) return beside;
+  if (ec) return std::nullopt;
+  for (const auto& candidate :
+       {exe.parent_path() / LATCHKEY_INSTALLED_ASSETS, exe.parent_path() / "assets"}) {
+    auto dir = candidate.lexically_normal();
+    if (std::filesystem::is_directory(dir / "art", ec)) return dir;
+    looked.push_back(dir.string());
   }
-  (void)argv0;
-  return LATCHKEY_SOURCE_ASSETS;
+  return std::nullopt;
 }
 
 std::vector<ArtRequirement> allArtRequirements(const LevelCatalog& levels) {
@@ -41,6 +50,22 @@ std::vector<ArtRequirement> allArtRequirements(const LevelCatalog& levels) {
   for (const auto& [n, entry] : levels.levels)
     for (ArtRequirement& r : roomArtRequirements(entry.data)) all.push_back(std::move(r));
   return all;
+}
+
+// A command line the program cannot take: one line on standard error and status 2, whatever
+// was wrong, so that scripts calling the game can tell a bad call from a failed run.
+int usageError(std::string_view what) {
+  std::cerr << "latchkey: " << what << " (see latchkey --help)\n";
+  return 2;
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string out;
+  for (const auto& p : parts) {
+    if (!out.empty()) out += separator;
+    out += p;
+  }
+  return out;
 }
 
 }  // namespace
@@ -70,30 +95,44 @@ int runLatchkey(int argc, char** argv, const LevelCatalog& levels) {
       "Exit status: 0 done; 1 a fault (art, script, a failed check); 2 a bad command line; " +
       std::to_string(kExitAlreadyRunning) +
       " Latchkey is already running with the same data folder.");
-  int frames = 0;
-  cli.add_option("--quit-after-frames", frames, "Quit once N frames were shown (measurements)")
-      ->group("")
-      ->check(CLI::NonNegativeNumber);
+  std::string framesGiven;
+  cli.add_option("--quit-after-frames", framesGiven, "Quit once N frames were shown (measurements)")
+      ->group("");
   try {
     cli.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
+  } catch (const CLI::Success& e) {
     return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return usageError(e.what());
   }
   if (version) {
     std::cout << "latchkey " << LATCHKEY_VERSION << "\n";
     return 0;
   }
-  o.assets = findAssets(assets, argv[0]);
+  if (!script.empty() && !o.headless) return usageError("--script needs --headless");
+  int frames = 0;
+  if (!framesGiven.empty()) {
+    auto [end, ec] =
+        std::from_chars(framesGiven.data(), framesGiven.data() + framesGiven.size(), frames);
+    if (ec != std::errc() || end != framesGiven.data() + framesGiven.size() || frames < 0)
+      return usageError("--quit-after-frames: a number of frames, 0 or more, not \"" + framesGiven +
+                        "\"");
+  }
+  std::vector<std::string> looked;
+  auto found = findAssets(assets, looked);
+  if (!found) {
+    std::cerr << "latchkey: no art found";
+    if (!looked.empty()) std::cerr << " in " << join(looked, " or ");
+    std::cerr << "; give the folder with --assets DIR or LATCHKEY_ASSETS\n";
+    return 1;
+  }
+  o.assets = *found;
   o.warnings = &std::cerr;
   o.levels = &levels;
   if (checkArt)
     return runArtCheck((o.assets / "art").string(), allArtRequirements(levels), std::cout,
                        levels.artOverlays);
   o.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
-  if (!script.empty() && !o.headless) {
-    std::cerr << "--script needs --headless\n";
-    return 2;
-  }
 
   // Held until the game ends: a second game on this folder would tear the first one's saves.
   std::vector<std::string> stale;

@@ -63,7 +63,9 @@ void pumpEvents(GameSession& session, Window& window) {
 
 int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int frames) {
   std::string error;
-  auto window = Window::open({.fullscreen = fullscreen}, &error);
+  auto window = Window::open({.fullscreen = fullscreen,
+                              .icon = (session.options().assets / "icons/latchkey.svg").string()},
+                             &error);
   if (!window) {
     err << "cannot open the window: " << error << "\n";
     return 1;

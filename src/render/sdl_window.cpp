@@ -2,12 +2,57 @@
 
 #include <SDL.h>
 #include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "render/cairo_ptr.h"
 #include "render/renderer.h"
 #include "runtime/stage.h"
 
 namespace latchkey {
+
+namespace {
+
+// The window's own icon, for the task bar and the window switcher, drawn from the same SVG as
+// the installed one. Without it the desktop shows a generic picture for the game's window.
+void setIcon(SDL_Window* window, const std::string& svg) {
+  if (svg.empty()) return;
+  GObjectPtr<RsvgHandle> handle(rsvg_handle_new_from_file(svg.c_str(), nullptr));
+  if (!handle) return;
+  constexpr int kSize = 64;
+  SurfacePtr raster(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize));
+  if (cairo_surface_status(raster.get()) != CAIRO_STATUS_SUCCESS) return;
+  {
+    CairoPtr cr(cairo_create(raster.get()));
+    RsvgRectangle viewport{0, 0, kSize, kSize};
+    if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, nullptr)) return;
+  }
+  cairo_surface_flush(raster.get());
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  // cairo keeps colours premultiplied by their alpha; SDL wants them straight.
+  const unsigned char* from = cairo_image_surface_get_data(raster.get());
+  int fromStride = cairo_image_surface_get_stride(raster.get());
+  for (int y = 0; y < kSize; ++y) {
+    auto* in = reinterpret_cast<const std::uint32_t*>(from + y * fromStride);
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(icon->pixels) +
+                                                 y * icon->pitch);
+    for (int x = 0; x < kSize; ++x) {
+      std::uint32_t p = in[x], a = p >> 24;
+      auto straight = [&](int shift) {
+        std::uint32_t c = (p >> shift) & 0xFF;
+        return (a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0) << shift;
+      };
+      out[x] = (a << 24) | straight(16) | straight(8) | straight(0);
+    }
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
   auto fail = [&](const std::string& what) -> std::unique_ptr<Window> {
@@ -28,6 +73,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
   if (!w->window_) return fail("cannot open window");
   SDL_SetWindowMinimumSize(w->window_, 80, 48);
   if (!SDL_GetWindowSurface(w->window_)) return fail("cannot draw into the window");
+  setIcon(w->window_, options.icon);
   return w;
 }
 

@@ -21,6 +21,7 @@ struct WindowOptions {
   int width = 800;  // window units; the stage is stretched to whatever the window is
   int height = 480;
   bool fullscreen = false;
+  std::string icon;  // an SVG file drawn as the window's icon; none when empty or unreadable
 };
 
 struct PixelSize {
