@@ -89,7 +89,35 @@ std::optional<std::string> Player::line(const std::string& text) {
   if (text == "network on") online_ = true;
   if (text == "network off") online_ = false;
   if (std::string e = run_->run(text); !e.empty()) return "script: " + e;
+  GameSession& g = run_->session();
+  screens_.insert(g.stage().root().currentLabel());
+  if (Room* r = run_->room(); r && g.levelClip()) {
+    scenes_[r->level().number].insert(r->state().GME_FRAME - 1);
+    if (r->state().GME_TOPCOUNT) zooms_[r->level().number].insert(r->state().GME_TOPCOUNT);
+  }
+  if (g.ads().bannerShown()) adverts_.insert("banner");
+  if (g.ads().interstitialShown()) adverts_.insert("interstitial");
+  if (g.ads().rewardedShown()) adverts_.insert("rewarded video");
   return inv_.check(*run_, online_);
+}
+
+std::string Player::seen() const {
+  auto join = [](const auto& set) {
+    std::string s;
+    for (const auto& v : set) {
+      std::ostringstream o;
+      o << v;
+      s += (s.empty() ? "" : " ") + o.str();
+    }
+    return s;
+  };
+  std::string out = "seen: screens " + join(screens_) + "; adverts " + join(adverts_);
+  for (const auto& [level, scenes] : scenes_) {
+    auto z = zooms_.find(level);
+    out += "; room " + std::to_string(level) + ": scenes " + join(scenes) + ", " +
+           std::to_string(z == zooms_.end() ? 0 : z->second.size()) + " close-ups opened";
+  }
+  return out;
 }
 
 Outcome Player::play(const std::vector<std::string>& lines) {
@@ -215,7 +243,8 @@ int runMonkey(const MonkeyConfig& config, std::uint64_t seed, long events,
   }
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   out << "monkey: seed " << seed << ": " << done << " events in " << episode << " episodes, "
-      << fixed(secs) << " s, no fault" << std::endl;
+      << fixed(secs) << " s, no fault" << std::endl
+      << "monkey: " << player.seen() << std::endl;
   std::error_code ec;
   file.close();
   std::filesystem::remove(scriptOut, ec);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ class Player {
   bool online() const { return online_; }
   bool active() const { return active_; }
   Outcome play(const std::vector<std::string>& lines);
+  // What the run has been through: the root's screens, and by room its scenes and close-ups.
+  std::string seen() const;
 
  private:
   std::optional<std::string> episode(const std::string& ads);
@@ -60,6 +63,9 @@ class Player {
   int episodes_ = 0;
   bool online_ = true;
   bool active_ = true;
+  std::set<std::string> screens_;
+  std::map<int, std::set<int>> scenes_, zooms_;
+  std::set<std::string> adverts_;
 };
 
 // Generates random events for a live game: taps on what can be tapped, drags out of the panel,

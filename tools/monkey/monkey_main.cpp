@@ -89,7 +89,8 @@ int runJobs(const std::filesystem::path& dir, std::uint64_t seed, long events, i
     bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     std::cout << "monkey: job " << k << (ok ? "" : ": FAILED") << "\n";
     for (const std::string& l : lines)
-      if (!ok || l.find("no fault") != std::string::npos) std::cout << "  " << l << "\n";
+      if (!ok || l.find("no fault") != std::string::npos || l.find("monkey: seen") == 0)
+        std::cout << "  " << l << "\n";
     if (!ok && !(WIFEXITED(status) && WEXITSTATUS(status) == 1)) {
       const std::string mark = "the episode being played is kept in ";
       for (const std::string& l : lines)
