@@ -98,6 +98,8 @@ int runJobs(const std::filesystem::path& dir, std::uint64_t seed, long events, i
           reportMinimised(l.substr(at + mark.size()), scratch);
     }
     if (!ok) rc = 1;
+    std::error_code ec;
+    std::filesystem::remove(outs[static_cast<std::size_t>(k)], ec);
   }
   std::cout << (rc ? "monkey: a job found a fault" : "monkey: no job found a fault") << std::endl;
   return rc;
