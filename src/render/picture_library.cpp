@@ -4,14 +4,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
 
 #include "render/cairo_ptr.h"
+#include "render/glow.h"
 
 namespace latchkey {
 
+namespace {
+
+// A drop shadow the renderer draws under a layer: offset and blur (a standard deviation) in the
+// picture's units, the shadow's colour and opacity.
+struct Shadow {
+  double dx = 0, dy = 0, blur = 0;
+  std::uint32_t colour = 0;
+  double opacity = 1;
+};
+
+// A top-level group of a picture laid out in layers (tools/svg_shadows.py).
+struct Layer {
+  std::string element;  // "#id"
+  std::optional<Shadow> shadow;
+};
+
+}  // namespace
+
 struct PictureLibrary::File {
   GObjectPtr<RsvgHandle> handle;
-  std::string error;  // why the handle is null
+  std::string error;          // why the handle is null
+  std::vector<Layer> layers;  // none: the document is drawn in one go
 };
 
 struct PictureLibrary::Picture {
@@ -45,15 +69,127 @@ std::string messageOf(GError* error, const char* fallback) {
   return text;
 }
 
-// A whole document when `element` is empty, else that element, into `viewport`.
-bool render(cairo_t* cr, RsvgHandle* handle, const std::string& element,
-            const RsvgRectangle& viewport, GError** error) {
-  if (element.empty()) return rsvg_handle_render_document(handle, cr, &viewport, error);
-  return rsvg_handle_render_element(handle, cr, element.c_str(), &viewport, error);
+// The value of attribute `name` in the tag text `tag`, or nothing.
+std::optional<std::string> attribute(std::string_view tag, std::string_view name) {
+  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    char before = at == 0 ? ' ' : tag[at - 1];
+    if (before != ' ' && before != '\t' && before != '\n' && before != '\r') continue;
+    std::size_t p = at + name.size();
+    while (p < tag.size() && tag[p] == ' ') ++p;
+    if (p >= tag.size() || tag[p] != '=') continue;
+    ++p;
+    while (p < tag.size() && tag[p] == ' ') ++p;
+    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) continue;
+    std::size_t end = tag.find(tag[p], p + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    return std::string(tag.substr(p + 1, end - p - 1));
+  }
+  return std::nullopt;
 }
 
-bool renderStretched(cairo_t* cr, RsvgHandle* handle, const std::string& element,
-                     const RsvgRectangle& viewport, GError** error) {
+std::optional<Shadow> parseShadow(const std::string& text) {
+  std::istringstream in(text);
+  Shadow s;
+  std::string colour;
+  if (!(in >> s.dx >> s.dy >> s.blur >> colour >> s.opacity)) return std::nullopt;
+  if (colour.size() != 7 || colour[0] != '#') return std::nullopt;
+  char* end = nullptr;
+  unsigned long rgb = std::strtoul(colour.c_str() + 1, &end, 16);
+  if (end != colour.c_str() + 7) return std::nullopt;
+  s.colour = std::uint32_t(rgb);
+  if (!std::isfinite(s.dx) || !std::isfinite(s.dy) || !std::isfinite(s.blur) || s.blur < 0 ||
+      !std::isfinite(s.opacity))
+    return std::nullopt;
+  s.opacity = std::clamp(s.opacity, 0.0, 1.0);
+  return s;
+}
+
+// The layers of a picture, in document order: every tag that carries data-latchkey-layer, with
+// its id and its shadow. A layer without an id, or with a shadow that does not read, makes the
+// whole picture draw in one go, as librsvg sees it.
+std::vector<Layer> layersOf(const std::string& svg) {
+  std::vector<Layer> layers;
+  constexpr std::string_view kMark = "data-latchkey-layer";
+  for (std::size_t at = svg.find(kMark); at != std::string::npos;
+       at = svg.find(kMark, at + kMark.size())) {
+    std::size_t open = svg.rfind('<', at), close = svg.find('>', at);
+    if (open == std::string::npos || close == std::string::npos) return {};
+    std::string_view tag(svg.data() + open, close - open);
+    auto id = attribute(tag, "id");
+    if (!id || id->empty()) return {};
+    Layer layer{"#" + *id, std::nullopt};
+    if (auto shadow = attribute(tag, "data-latchkey-shadow")) {
+      layer.shadow = parseShadow(*shadow);
+      if (!layer.shadow) return {};
+    }
+    layers.push_back(std::move(layer));
+  }
+  return layers;
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
+}
+
+// Paints the shadow of one layer: the layer's alpha, blurred, offset and tinted, in cr's user
+// space. SVG blurs with a Gaussian; three box blurs of the width the SVG rules give for its
+// standard deviation are its usual stand-in.
+bool paintShadow(cairo_t* cr, RsvgHandle* handle, const Layer& layer, const RsvgRectangle& viewport,
+                 GError** error) {
+  const Shadow& s = *layer.shadow;
+  cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+  bool drawn = rsvg_handle_render_layer(handle, cr, layer.element.c_str(), &viewport, error);
+  PatternPtr alpha(cairo_pop_group(cr));
+  if (!drawn) return false;
+  cairo_surface_t* plane = nullptr;
+  if (cairo_pattern_get_surface(alpha.get(), &plane) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(plane) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(plane) != CAIRO_FORMAT_A8)
+    return true;  // no plane to blur: the layer is drawn without its shadow
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  auto radius = [&](double scale) {
+    double d = std::floor(s.blur * scale * 3 * std::sqrt(2 * M_PI) / 4 + 0.5);
+    return int(std::clamp(std::lround((d - 1) / 2), 0L, 255L));
+  };
+  cairo_surface_flush(plane);
+  boxBlur(cairo_image_surface_get_data(plane), cairo_image_surface_get_width(plane),
+          cairo_image_surface_get_height(plane), cairo_image_surface_get_stride(plane),
+          radius(std::hypot(m.xx, m.yx)), radius(std::hypot(m.xy, m.yy)), 3);
+  cairo_surface_mark_dirty(plane);
+  double dx = s.dx, dy = s.dy;
+  cairo_user_to_device_distance(cr, &dx, &dy);
+  CairoSave saved(cr);
+  cairo_identity_matrix(cr);
+  cairo_matrix_t shift;
+  cairo_matrix_init_translate(&shift, -dx, -dy);
+  cairo_pattern_set_matrix(alpha.get(), &shift);
+  cairo_set_source_rgba(cr, ((s.colour >> 16) & 0xFF) / 255.0, ((s.colour >> 8) & 0xFF) / 255.0,
+                        (s.colour & 0xFF) / 255.0, s.opacity);
+  cairo_mask(cr, alpha.get());
+  return true;
+}
+
+// A whole document when `element` is empty (layer by layer, with their shadows, when it is laid
+// out in layers), else that element, into `viewport`.
+bool render(cairo_t* cr, RsvgHandle* handle, const std::vector<Layer>& layers,
+            const std::string& element, const RsvgRectangle& viewport, GError** error) {
+  if (!element.empty())
+    return rsvg_handle_render_element(handle, cr, element.c_str(), &viewport, error);
+  if (layers.empty()) return rsvg_handle_render_document(handle, cr, &viewport, error);
+  for (const Layer& layer : layers) {
+    if (layer.shadow && !paintShadow(cr, handle, layer, viewport, error)) return false;
+    if (!rsvg_handle_render_layer(handle, cr, layer.element.c_str(), &viewport, error))
+      return false;
+  }
+  return true;
+}
+
+bool renderStretched(cairo_t* cr, RsvgHandle* handle, const std::vector<Layer>& layers,
+                     const std::string& element, const RsvgRectangle& viewport, GError** error) {
   // Text in a picture is laid out by pango under the target's matrix, and pango places glyphs
   // wrongly when the two axes scale differently (a window of other proportions than the stage):
   // a line drifts along and runs into what is drawn beside it. Such a picture is rendered at one
@@ -65,14 +201,14 @@ bool renderStretched(cairo_t* cr, RsvgHandle* handle, const std::string& element
   double w = std::ceil(viewport.width * s), h = std::ceil(viewport.height * s);
   bool uniform = std::abs(sx - sy) <= 1e-3 * s;
   if (uniform || !std::isfinite(s) || w < 1 || h < 1 || w * h > kMaxStretchedPixels)
-    return render(cr, handle, element, viewport, error);
+    return render(cr, handle, layers, element, viewport, error);
   SurfacePtr raster(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h)));
   if (cairo_surface_status(raster.get()) != CAIRO_STATUS_SUCCESS)
-    return render(cr, handle, element, viewport, error);
+    return render(cr, handle, layers, element, viewport, error);
   {
     CairoPtr rc(cairo_create(raster.get()));
     cairo_scale(rc.get(), w / viewport.width, h / viewport.height);
-    if (!render(rc.get(), handle, element, viewport, error)) return false;
+    if (!render(rc.get(), handle, layers, element, viewport, error)) return false;
   }
   cairo_surface_flush(raster.get());
   cairo_scale(cr, viewport.width / w, viewport.height / h);
@@ -94,7 +230,11 @@ PictureLibrary::File& PictureLibrary::file(const std::string& path) {
   slot = std::make_unique<File>();
   GError* error = nullptr;
   slot->handle.reset(rsvg_handle_new_from_file(path.c_str(), &error));
-  if (!slot->handle) slot->error = messageOf(error, "cannot be read");
+  if (!slot->handle) {
+    slot->error = messageOf(error, "cannot be read");
+    return *slot;
+  }
+  slot->layers = layersOf(fileText(path));
   return *slot;
 }
 
@@ -167,9 +307,10 @@ void PictureLibrary::draw(cairo_t* cr, const std::string& picture, const Rect& b
       cairo_translate(cr, box.x, box.y);
       cairo_scale(cr, box.w / p.extent.width, box.h / p.extent.height);
       viewport = {0, 0, p.extent.width, p.extent.height};
-      drawn = renderStretched(cr, p.file->handle.get(), p.element, viewport, &error);
+      drawn =
+          renderStretched(cr, p.file->handle.get(), p.file->layers, p.element, viewport, &error);
     } else {
-      drawn = render(cr, p.file->handle.get(), p.element, viewport, &error);
+      drawn = render(cr, p.file->handle.get(), p.file->layers, p.element, viewport, &error);
     }
   }
   if (!drawn) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -412,6 +413,37 @@ INSTANTIATE_TEST_SUITE_P(
                       GlowKindCase{"inner", true, false, green, kRed, isWhite},
                       GlowKindCase{"inner_knockout", true, true, green, kWhite, isWhite}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A picture laid out in layers by tools/svg_shadows.py draws its shadows itself; it must look as
+// the same picture with its SVG drop-shadow filter does, at every size.
+class LayeredShadow : public ::testing::TestWithParam<StretchCase> {};
+
+TEST_P(LayeredShadow, LooksAsTheFilterDid) {
+  auto [w, h] = GetParam();
+  auto frame = [&](const char* file) {
+    Scene s;
+    s.mount(Sym().child("a", Sym(file).picture(file, {0, 0, 200, 200}), {.x = 300, .y = 100}));
+    return s.render(w, h);
+  };
+  Image filtered = frame("shadowed.svg"), layered = frame("shadowed_layers.svg");
+  snapshot(layered, "layered_shadow");
+  double sx = w / 800.0, sy = h / 480.0;
+  int worst = 0;
+  for (int y = int(90 * sy); y < int(320 * sy); ++y)
+    for (int x = int(290 * sx); x < int(510 * sx); ++x) {
+      Rgb a = filtered.at(x, y), b = layered.at(x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+  EXPECT_LE(worst, 24) << "the layered shadow strays from the filter's";
+  // The shadow itself is there: below the red box (ending at y 270), darker than the page.
+  Rgb under = layered.at(int(400 * sx), int(276 * sy));
+  EXPECT_LT(under.r, 200) << under;
+  EXPECT_EQ(layered.at(int(400 * sx), int(200 * sy)), kRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LayeredShadow,
+                         ::testing::Values(StretchCase{800, 480}, StretchCase{1920, 1080},
+                                           StretchCase{400, 480}));
 
 TEST(GlowEffect, GoesAwayWhenCleared) {
   Scene s;
