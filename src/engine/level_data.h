@@ -75,6 +75,8 @@ struct LevelData {
   std::vector<std::vector<InnerContent>> innerContents;  // GME_IN_WIN_OBJ_ARR by state
   std::vector<ZoomStory> zoomStories;                    // any order; looked up by zoom number
   std::vector<InnerWindowStory> innerStories;            // any order; looked up by state
+  // Items a puzzle's solution takes out of the panel by itself, not through a story step.
+  std::vector<int> puzzleSplices;
 
   int sceneCount() const { return static_cast<int>(scenes.size()) - 1; }
   int stateCount() const { return static_cast<int>(innerOwners.size()) - 1; }

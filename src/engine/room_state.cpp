@@ -300,7 +300,20 @@ int openingFlag(const LevelData& level, int n) {
   return 0;
 }
 
-bool usedUp(const LevelData& level, int item) {
+// Whether something besides the item's own use can have taken it out of the panel: a story's
+// splice step, a puzzle's solution, or the emptying of the inner-window state it owns.
+bool usedUp(const RoomState& s, const LevelData& level, int item) {
+  const auto& p = level.puzzleSplices;
+  if (std::find(p.begin(), p.end(), item) != p.end()) return true;
+  for (int state = 1; state <= level.stateCount(); ++state) {
+    if (level.innerOwners[static_cast<std::size_t>(state)] != item) continue;
+    const auto& contents = level.innerContents[static_cast<std::size_t>(state)];
+    bool emptied = !contents.empty() &&
+                   std::all_of(contents.begin(), contents.end(), [&](const InnerContent& c) {
+                     return c.kind == 0 && s.taken(c.item);
+                   });
+    if (emptied) return true;
+  }
   for (const ZoomStory& z : level.zoomStories)
     for (const Story* story : {&z.inner, &z.prop})
       for (const LabelSteps& label : *story)
@@ -354,10 +367,11 @@ std::string recordMisfit(const RoomState& s, const LevelData& level) {
              std::to_string(s.COMPLETE_ARR[i]) + ", but its rule's items and flags say " +
              std::to_string(expected);
   }
-  // An item leaves the panel only by being used: one taken, not held and never used is lost.
+  // An item leaves the panel only by being used or used up: one taken, not held and neither is
+  // lost.
   for (int item = 1; item <= level.items; ++item) {
     const ItemRow& row = level.rows[static_cast<std::size_t>(item)];
-    if (!s.taken(item) || s.holds(item) || row.targets.empty() || usedUp(level, item)) continue;
+    if (!s.taken(item) || s.holds(item) || usedUp(s, level, item)) continue;
     bool used = std::any_of(row.targets.begin(), row.targets.end(),
                             [&](const UseTarget& t) { return s.flag(t.hit); });
     if (!used)

@@ -6,6 +6,10 @@ void addPuzzleStories(LevelData& level, const PuzzleRows& rows) {
   for (const CyclingClickRow& r : rows.cycling) level.zoomStories.push_back(cyclingClickStory(r));
   for (const ConfirmedCyclersRow& r : rows.confirmed)
     level.zoomStories.push_back(confirmedCyclersStory(r));
+  for (const NumberDialRow& r : rows.dials)
+    if (r.clue) level.puzzleSplices.push_back(r.clue);
+  for (const ClickOrderRow& r : rows.orders)
+    if (r.clueOnSolve) level.puzzleSplices.push_back(r.clueOnSolve);
 }
 
 std::map<int, std::shared_ptr<PuzzleFace>> makePuzzleFaces(const PuzzleRows& rows) {

@@ -197,6 +197,10 @@ TEST(RoomSave, ARecordThatDoesNotFitIsRefusedKeptAsideAndTheGameGoesOn) {
            {"GameComplete", true, "\"GameComplete\" holds true, which the room never sets"},
            {"GME_ARRAY", nlohmann::json::array(),
             "\"GME_ARRAY\" lacks item 5, which was taken and never used"},
+           // item 7 opens the inner window and leaves only once the window is emptied
+           {"OBJECTTAKE_ARR",
+            {"", {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 1}, {"", 0}, {"", 1}},
+            "\"GME_ARRAY\" lacks item 7, which was taken and never used"},
        }) {
     RoomRig r;
     r.play();
