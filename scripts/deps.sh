@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Latchkey needs, only those that are missing.
-# Usage: scripts/deps.sh [build|test|sanitize|package]
+# Usage: scripts/deps.sh [build|test|sanitize|package|pages]
 #   test adds what the window and install tests need (an X server, the metadata validators) and
 #   the sanitizer build; sanitize only the latter; package what scripts/package needs to make
-#   and check the Debian package.
+#   and check the Debian package; pages the headless browser that renders the walkthrough pages
+#   for their screenshots, and what tools/make_hint_pages.py scales their pictures with.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config
@@ -17,7 +18,8 @@ case "${1:-build}" in
   sanitize) packages+=(clang libclang-rt-14-dev llvm) ;;
   package) packages+=(xvfb xauth xdotool x11-utils desktop-file-utils appstream man-db
     lintian dpkg-dev file) ;;
-  *) echo "usage: scripts/deps.sh [build|test|sanitize|package]" >&2; exit 2 ;;
+  pages) packages+=(chromium python3-gi gir1.2-gdkpixbuf-2.0) ;;
+  *) echo "usage: scripts/deps.sh [build|test|sanitize|package|pages]" >&2; exit 2 ;;
 esac
 
 missing=()

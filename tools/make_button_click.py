@@ -47,17 +47,22 @@ def click_samples():
     return [s * PEAK / peak for s in out]
 
 
-def main():
-    default = Path(__file__).resolve().parent.parent / "assets" / "sounds" / "Button.wav"
+def write_sound(name, samples):
+    """Writes samples (floats in -1..1) as assets/sounds/NAME.wav, or to the path in argv[1]."""
+    default = Path(__file__).resolve().parent.parent / "assets" / "sounds" / f"{name}.wav"
     target = Path(sys.argv[1]) if len(sys.argv) > 1 else default
     target.parent.mkdir(parents=True, exist_ok=True)
-    frames = b"".join(struct.pack("<h", round(s * 32767)) for s in click_samples())
+    frames = b"".join(struct.pack("<h", round(s * 32767)) for s in samples)
     with wave.open(str(target), "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(frames)
-    print(f"wrote {target} ({len(frames) // 2} samples, {LENGTH_S * 1000:.0f} ms)")
+    print(f"wrote {target} ({len(frames) // 2} samples, {len(samples) * 1000 / RATE:.0f} ms)")
+
+
+def main():
+    write_sound("Button", click_samples())
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@
 #include "engine/room_state.h"
 #include "platform/local_store.h"
 #include "platform/network_service.h"
+#include "runtime/overlay_cues.h"
 
 namespace latchkey {
 
@@ -131,6 +132,29 @@ class Room : public LevelController {
   bool hasMobile = false;
   std::map<int, ClipRef> Z_CLIP;  // Z_<n>_CLIP: the view found on the last scene entry
 
+  // What a drop of item n would use now: the first target of its row that passes every test,
+  // the clip that plays on, and its drop area; with `overlapping`, only where the dragged
+  // picture lies over that area.
+  struct Acceptance {
+    const UseTarget* target = nullptr;
+    ClipRef place;
+    ClipRef area;
+  };
+  Acceptance accepting(int n, bool overlapping) const;
+
+  // Cues for the player, drawn above the stage (room_cues.cpp).
+  const std::string& caption() const { return caption_; }
+  // Outlines to draw now: everything live while the reveal is on, the accepting drop area under
+  // a dragged item.
+  std::vector<Outline> outlines() const;
+  // Every spot of the current view that a tap or a drop would use now.
+  std::vector<Outline> liveSpots() const;
+  bool revealing() const { return revealHeld_ || revealTimed_; }
+  void holdReveal(bool down);  // the reveal key, held
+  void EYE_BTN_FUN();          // the eye button: a reveal for a moment
+  // The pointer moved over the stage without a press: a panel item under it shows its name.
+  void hover(Point stagePoint);
+
   // Runs the steps of one label of `clip` (a close-up's inner clip, a state's child, a prop).
   void runSteps(ClipRef clip, const LabelSteps& label);
   // Makes `c` a button whose tap (keyed by `name`) runs `fn`; rebinding adds nothing.
@@ -150,6 +174,14 @@ class Room : public LevelController {
   bool counting() const;
   void clearStore();
   void useItem(ClipRef md, int n, std::size_t targets);
+  void useOnPlace();
+  // A drop that used nothing: the item goes back; over a spot of the view it shakes and sounds.
+  void missed(ClipRef md, int n);
+  bool overSpot();
+  void shake(ClipRef md, std::size_t step, Point home);
+  int panelItemAt(Point stagePoint) const;
+  void showCaption(int n);
+  void lingerCaption();
   void keepAside(const std::string& why);
   void saveWhileInactive();
 
@@ -166,6 +198,10 @@ class Room : public LevelController {
   int offlinePause_ = 0;
   std::optional<RoomState> saved_;  // what the store was last given, if it holds a record  //
                                     // counts the offline pauses begun, so a delay knows its own
+  std::string caption_;
+  int pressedItem_ = 0, hoveredItem_ = 0;
+  std::uint64_t captionShown_ = 0, revealShown_ = 0;
+  bool revealHeld_ = false, revealTimed_ = false;
 };
 
 }  // namespace latchkey

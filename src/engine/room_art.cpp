@@ -57,10 +57,11 @@ std::vector<ArtRequirement> roomArtRequirements(const LevelData& d) {
   need.label("", "PLAYPAGE");
   need.label("", "FinalPage");
   for (const char* c :
-       {"Play_level",      "rateBtn",       "RightBtn",        "LeftBtn",   "UpBtn",
-        "DownBtn",         "PAN_MC/Up_Arr", "PAN_MC/Down_Arr", "CloseBtn",  "Scoretxt",
-        "TimeTxt",         "watch_vid",     "HOME_BTN",        "HINT_BTN",  "HomeMc/hmeYesBtn",
-        "HomeMc/hmeNoBtn", "popUp/okBtn",   "total_txt",       "again_btn", "NextLevel"})
+       {"Play_level",       "rateBtn",         "RightBtn",        "LeftBtn",   "UpBtn",
+        "DownBtn",          "PAN_MC/Up_Arr",   "PAN_MC/Down_Arr", "CloseBtn",  "Scoretxt",
+        "TimeTxt",          "watch_vid",       "HOME_BTN",        "HINT_BTN",  "EYE_BTN",
+        "HomeMc/hmeYesBtn", "HomeMc/hmeNoBtn", "popUp/okBtn",     "total_txt", "again_btn",
+        "NextLevel"})
     need.child(c);
   need.frames("LOADBTN", 2);
   need.frames("called", d.items);

@@ -8,6 +8,7 @@ void Room::HINT_HOME_FUN() {
   arm(child("HomeMc/hmeYesBtn"), "HOME_YES_FUN", [this](const PointerEvent&) { HOME_YES_FUN(); });
   arm(child("HomeMc/hmeNoBtn"), "HOME_NO_FUN", [this](const PointerEvent&) { HOME_NO_FUN(); });
   arm(child("HINT_BTN"), "HINT_CLICK_FUN", [this](const PointerEvent&) { HINT_CLICK_FUN(); });
+  arm(child("EYE_BTN"), "EYE_BTN_FUN", [this](const PointerEvent&) { EYE_BTN_FUN(); });
   INTERNETCHECKFUN();
   isConnectionOn();
 }

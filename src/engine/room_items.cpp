@@ -109,6 +109,14 @@ void Room::OBJECT_DRAG_FUN() {
 
 void Room::PAN_DOWN_FUN(ClipRef md) {
   int n = static_cast<int>(md.prop("num"));
+  // The name shows while the item is held down, and a moment after.
+  pressedItem_ = n;
+  showCaption(n);
+  stage_.onRelease(token(), "CAPTION_UP", [this](const PointerEvent&) {
+    pressedItem_ = 0;
+    stage_.offRelease(token(), "CAPTION_UP");
+    lingerCaption();
+  });
   GME_DRAG_CLIP = md;
   GME_IN_WIN_PRESSED = false;
   GME_IN_WIN_NUM = 0;

@@ -2,6 +2,8 @@
 
 #include "app/shell_art.h"
 #include "app/shell_state_json.h"
+#include "render/cues_painter.h"
+#include "render/damage.h"
 #include "render/house_ads/house_ads_painter.h"
 
 namespace latchkey {
@@ -19,6 +21,8 @@ nlohmann::json roomJson(Room& r) {
   out["GME_IN_WIN_NUM"] = r.GME_IN_WIN_NUM;
   out["GME_IN_WIN_PRESSED"] = r.GME_IN_WIN_PRESSED;
   out["PAN_PRESSED"] = r.PAN_PRESSED;
+  out["caption"] = r.caption();
+  out["revealing"] = r.revealing();
   return out;
 }
 
@@ -51,8 +55,18 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
   s->platform_ = platform(s->log_);
   s->ads_ = std::make_unique<HouseAdNetwork>(s->clock_, *settings);
   s->renderer_.setOverlay(
-      [raw = s.get()](cairo_t* cr, double, double) { paintHouseAds(cr, *raw->ads_); },
-      [raw = s.get()] { return houseAdsLook(*raw->ads_); });
+      [raw = s.get()](cairo_t* cr, double, double) {
+        if (Room* r = raw->room()) paintCues(cr, r->caption(), r->outlines());
+        paintHouseAds(cr, *raw->ads_);
+      },
+      [raw = s.get()] {
+        OverlayLook ads = houseAdsLook(*raw->ads_);
+        Room* r = raw->room();
+        if (!r) return ads;
+        OverlayLook cues = cuesLook(r->caption(), r->outlines());
+        return OverlayLook{LookHash().add(ads.key).add(cues.key).value(),
+                           ads.area.united(cues.area)};
+      });
   if (!s->mount(err)) return nullptr;
   return s;
 }
@@ -108,6 +122,21 @@ void GameSession::pointerDown(Point p) {
 void GameSession::pointerMove(Point p) {
   pointer_ = p;
   stage_.pointerMove(p);
+  if (Room* r = room()) r->hover(p);
+}
+
+void GameSession::revealKey(bool down) {
+  if (Room* r = room()) r->holdReveal(down);
+}
+
+bool GameSession::wantsHand(Point p) {
+  // A full-screen advert answers only at its close button; the house banner takes taps but
+  // does nothing with them.
+  if (ads_->takesPointer(p))
+    return (ads_->interstitialShown() || ads_->rewardedShown()) &&
+           HouseAdNetwork::kCloseRect.contains(p);
+  if (Room* r = room(); r && r->PAN_PRESSED) return true;
+  return static_cast<bool>(stage_.liveTarget(p));
 }
 
 void GameSession::pointerUp(Point p) {

@@ -78,6 +78,11 @@ class GameSession {
   void pointerMove(Point p);
   void pointerUp(Point p);
   Point pointer() const { return pointer_; }
+  // The reveal key (Space) held down or let go.
+  void revealKey(bool down);
+  // Whether the pointer at p should be a hand: something there takes a tap now, or an item is
+  // being dragged.
+  bool wantsHand(Point p);
   // The window is being closed: deactivate first, so the room is saved, then quit.
   void close();
   bool quit() const { return platform_.system->quitRequested(); }

@@ -10,6 +10,18 @@ void HeadlessDriver::key(std::string_view which) {
                                         : HardwareKey::Search);
 }
 
+std::optional<std::string> HeadlessDriver::caption() {
+  Room* r = s_.room();
+  if (!r) return std::nullopt;
+  return r->caption();
+}
+
+std::optional<std::vector<Outline>> HeadlessDriver::outlines() {
+  Room* r = s_.room();
+  if (!r) return std::nullopt;
+  return r->outlines();
+}
+
 void HeadlessDriver::lifecycle(bool active) {
   if (active)
     s_.events().emitActivate();

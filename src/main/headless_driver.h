@@ -35,6 +35,10 @@ class HeadlessDriver : public script::Driver {
   bool opened(std::string_view url) const override { return links_.wasOpened(url); }
   std::optional<bool> adShown(std::string_view kind) const override;
   bool quit() const override { return s_.quit(); }
+  void revealKey(bool down) override { s_.revealKey(down); }
+  std::optional<std::string> caption() override;
+  std::optional<std::vector<Outline>> outlines() override;
+  bool hand() override { return s_.wantsHand(s_.pointer()); }
 
  private:
   GameSession& s_;

@@ -32,6 +32,14 @@ void pumpEvents(GameSession& session, Window& window) {
       case SDL_MOUSEMOTION:
         session.pointerMove(window.toStage(e.motion.x, e.motion.y));
         continue;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        // Space held shows what can be used; its repeats change nothing.
+        if (e.key.keysym.sym == SDLK_SPACE) {
+          if (!e.key.repeat) session.revealKey(e.type == SDL_KEYDOWN);
+          continue;
+        }
+        break;
       default:
         break;
     }
@@ -82,6 +90,9 @@ int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int fram
       session.clock().advance(std::min<long long>(elapsed, 250));
       last += std::chrono::milliseconds(elapsed);
     }
+    if (window->showHand(session.wantsHand(session.pointer())))
+      session.log().line(std::string("pointer: ") +
+                         (session.wantsHand(session.pointer()) ? "hand" : "arrow"));
     if (window->present(session.renderer(), session.stage()) && frames > 0 && --frames == 0) break;
     // Asleep in the event wait until the next task is due; the cap keeps the platform's polls
     // (finished link launchers, the network's state) going when nothing else is.

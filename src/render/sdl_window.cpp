@@ -78,9 +78,21 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
 }
 
 Window::~Window() {
+  if (hand_) SDL_FreeCursor(hand_);
+  if (arrow_) SDL_FreeCursor(arrow_);
   if (frame_) SDL_FreeSurface(frame_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::showHand(bool hand) {
+  if (hand == handShown_) return false;
+  SDL_Cursor*& cursor = hand ? hand_ : arrow_;
+  if (!cursor)
+    cursor = SDL_CreateSystemCursor(hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+  if (cursor) SDL_SetCursor(cursor);
+  handShown_ = hand;
+  return true;
 }
 
 bool Window::fullscreen() const {

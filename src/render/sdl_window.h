@@ -10,6 +10,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Cursor;
 union SDL_Event;
 
 namespace latchkey {
@@ -62,6 +63,8 @@ class Window {
   // A pointer position in window coordinates, as SDL's mouse events give it, in stage units.
   Point toStage(int x, int y) const;
   std::uint32_t id() const;
+  // The system's hand over what takes a tap, its arrow elsewhere; true when it changed.
+  bool showHand(bool hand);
   SDL_Window* native() const { return window_; }
 
  private:
@@ -73,6 +76,9 @@ class Window {
   std::vector<PixelRect> lastUpload_;
   bool videoStarted_ = false;
   bool exposed_ = true;  // the screen lost what was shown: show it again
+  SDL_Cursor* hand_ = nullptr;
+  SDL_Cursor* arrow_ = nullptr;
+  bool handShown_ = false;
 };
 
 }  // namespace latchkey

@@ -348,6 +348,17 @@ ClipRef Stage::hitTest(Point p) const {
   return ClipRef(const_cast<Stage*>(this), hit(root_, p, {}));
 }
 
+ClipRef Stage::liveTarget(Point p) const {
+  auto answers = [](const std::vector<Listener>& ls) {
+    return std::any_of(ls.begin(), ls.end(), [](const Listener& l) { return l.owner.alive(); });
+  };
+  for (const Node* n = get(hit(root_, p, {})); n; n = get(n->parent))
+    if (answers(n->listeners[static_cast<std::size_t>(PointerType::Tap)]) ||
+        answers(n->listeners[static_cast<std::size_t>(PointerType::Press)]))
+      return ClipRef(const_cast<Stage*>(this), n->self);
+  return {};
+}
+
 std::string Stage::pathOf(ClipHandle h) const {
   std::vector<const std::string*> names;
   for (const Node* n = get(h); n && !(n->self == root_); n = get(n->parent))

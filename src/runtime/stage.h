@@ -50,6 +50,9 @@ class Stage {
   Point pointer() const { return pointer_; }
   bool pointerIsDown() const { return pointerDown_; }
   ClipRef hitTest(Point p) const;
+  // What a tap or a press at p would reach: the nearest object from the one hit up to the root
+  // that listens for taps or presses; empty when nothing would answer (as under the input lock).
+  ClipRef liveTarget(Point p) const;
 
   // Stage-level listeners (dragging): release anywhere, and every stage frame. Keyed like clip
   // listeners.

@@ -31,7 +31,11 @@ TEST(ScriptParse, ABadLineNamesItsNumberItsTextAndWhatIsWrong) {
         {"tapxy nan 3", "tapxy needs numbers, found \"nan\""},
         {"move 1 2 1e12", "move takes at most 3600000 ms (an hour), found \"1e12\""},
         {"move 1 2 -1", "move needs a time of 0 or more"},
-        {"key home", "expected: key back|menu|search"},
+        {"key home", "expected: key back|menu|search, or key space down|up"},
+        {"key space", "expected: key back|menu|search, or key space down|up"},
+        {"expect caption \"x\"", "expected: caption = \"T\" (\"\" when none shows)"},
+        {"expect outlines some", "expected: outlines = PATH PATH ... or outlines live"},
+        {"expect cursor pointer", "expected: cursor hand|arrow"},
         {"network maybe", "expected: network on|off"},
         {"expect text a = \"open", "a quote is not closed"},
         {"expect frame a = two", "frame must be a whole number, found \"two\""},
@@ -138,6 +142,21 @@ class FakeDriver : public script::Driver {
     return std::nullopt;
   }
   bool quit() const override { return quit_; }
+  void revealKey(bool down) override { revealing = down; }
+  std::optional<std::string> caption() override { return std::string(taps > 0 ? "brass key" : ""); }
+  // While revealing: the button and the drop area, and the status text too when it is made to
+  // claim an outline it has no tap for.
+  std::optional<std::vector<Outline>> outlines() override {
+    std::vector<Outline> out;
+    if (!revealing) return out;
+    out.push_back({Outline::Kind::Tap, btn.bounds(), btn.path()});
+    out.push_back({Outline::Kind::Drop, box.child("hitMc").bounds(), box.child("hitMc").path()});
+    if (outlineStatus) out.push_back({Outline::Kind::Tap, status.bounds(), status.path()});
+    return out;
+  }
+  bool hand() override { return static_cast<bool>(f.stage.liveTarget(f.stage.pointer())); }
+  bool revealing = false;
+  bool outlineStatus = false;
 };
 
 int runScript(FakeDriver& d, const std::string& src, std::string* err = nullptr) {
@@ -222,6 +241,46 @@ TEST(ScriptRun, AFailingLineStopsTheRunWithWhatWasFound) {
     int line = std::string(c.script).find('\n') == std::string::npos ? 2 : 3;
     EXPECT_EQ(err, "t.script:" + std::to_string(line) + ": " + lastLine + ": " + c.message + "\n");
   }
+}
+
+// The reveal key, the caption, the outlines and the pointer's look, passing and failing.
+TEST(ScriptRun, CaptionOutlinesAndCursorChecks) {
+  FakeDriver d;
+  std::string err;
+  EXPECT_EQ(runScript(d,
+                      "expect caption = \"\"\n"
+                      "expect outlines =\n"
+                      "key space down\n"
+                      "expect outlines = btn box/hitMc\n"
+                      "expect outlines = box/hitMc btn\n"
+                      "expect outlines live\n"
+                      "key space up\n"
+                      "expect outlines =\n"
+                      "tap btn\n"
+                      "expect caption = \"brass key\"\n"
+                      "move 50 30\n"
+                      "expect cursor hand\n"
+                      "move 400 50\n"
+                      "expect cursor arrow\n",
+                      &err),
+            0)
+      << err;
+  for (auto c : {Failing{"key space down\nexpect outlines = btn", "found box/hitMc btn"},
+                 {"expect outlines = btn", "found nothing outlined"},
+                 {"expect outlines = ghost", "found no object at ghost"},
+                 {"expect caption = \"brass key\"", "found \"\""},
+                 {"move 400 50\nexpect cursor hand", "found the arrow"}}) {
+    FakeDriver f;
+    EXPECT_EQ(runScript(f, std::string(c.script) + "\n", &err), 1) << c.script;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.script << ": " << err;
+  }
+  // An outline on something that takes no tap is caught at its centre.
+  FakeDriver stale;
+  stale.outlineStatus = true;
+  EXPECT_EQ(runScript(stale, "key space down\nexpect outlines live\n", &err), 1);
+  EXPECT_NE(err.find("found status outlined, but a tap at its centre reaches nothing"),
+            std::string::npos)
+      << err;
 }
 
 TEST(ScriptRun, ACoveredOrLockedObjectIsNotReached) {

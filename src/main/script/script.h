@@ -42,13 +42,17 @@ enum class CheckKind {
   Opened,
   Ad,
   Resumed,
+  Caption,
+  Outlines,
+  OutlinesLive,
+  Cursor,
   Quit
 };
 
 // One check of an `expect` line, its words already validated.
 struct Check {
   CheckKind kind = CheckKind::Quit;
-  std::string subject;              // PATH, NAME, flag number, log text, URL, ad kind
+  std::string subject;              // PATH, NAME, flag number, log text, URL, ad kind, cursor
   std::string op = "=";             // =, !=, <, > (state); "empty"/"present" (store);
                                     // "shown"/"hidden" (ad)
   std::vector<std::string> values;  // what the subject must hold

@@ -9,6 +9,7 @@
 
 #include "runtime/clip_ref.h"
 #include "runtime/debug_log.h"
+#include "runtime/overlay_cues.h"
 #include "runtime/scheduler.h"
 #include "runtime/stage.h"
 
@@ -33,6 +34,7 @@ class Driver {
   virtual Point pointer() { return stage().pointer(); }
 
   virtual void key(std::string_view which) = 0;  // "back", "menu", "search"
+  virtual void revealKey(bool down) = 0;         // Space held down or let go
   virtual void lifecycle(bool active) = 0;
   virtual void network(bool on) = 0;
   virtual void closeFullScreenAd() = 0;
@@ -49,6 +51,12 @@ class Driver {
   // Whether an advert of that kind is on screen; nullopt for a kind the ad network lacks.
   virtual std::optional<bool> adShown(std::string_view kind) const = 0;
   virtual bool quit() const = 0;
+  // The caption over the room ("" when none); nullopt when no level runs.
+  virtual std::optional<std::string> caption() = 0;
+  // What is outlined now; nullopt when no level runs.
+  virtual std::optional<std::vector<Outline>> outlines() = 0;
+  // Whether the pointer where it is now would show the hand.
+  virtual bool hand() = 0;
 };
 
 }  // namespace latchkey::script

@@ -178,6 +178,28 @@ std::string parseCheck(const Words& w, Check& c) {
     c.subject = w[1];
     return "";
   }
+  if (k == "caption") {
+    c.kind = CheckKind::Caption;
+    if (n != 3 || w[1] != "=") return "expected: caption = \"T\" (\"\" when none shows)";
+    c.values = {w[2]};
+    return "";
+  }
+  if (k == "outlines" && n == 2 && w[1] == "live") {
+    c.kind = CheckKind::OutlinesLive;
+    return "";
+  }
+  if (k == "outlines") {
+    c.kind = CheckKind::Outlines;
+    if (n < 2 || w[1] != "=") return "expected: outlines = PATH PATH ... or outlines live";
+    c.values.assign(w.begin() + 2, w.end());
+    return "";
+  }
+  if (k == "cursor") {
+    c.kind = CheckKind::Cursor;
+    if (n != 2 || (w[1] != "hand" && w[1] != "arrow")) return "expected: cursor hand|arrow";
+    c.subject = w[1];
+    return "";
+  }
   if (k == "quit") {
     c.kind = CheckKind::Quit;
     return n == 1 ? "" : "quit takes nothing";
@@ -230,9 +252,10 @@ std::string parseCommand(const Words& w, Command& c) {
   }
   if (k == "key") {
     c.op = Op::Key;
-    if (n != 2 || (w[1] != "back" && w[1] != "menu" && w[1] != "search"))
-      return "expected: key back|menu|search";
-    c.args = {w[1]};
+    bool hardware = n == 2 && (w[1] == "back" || w[1] == "menu" || w[1] == "search");
+    bool space = n == 3 && w[1] == "space" && (w[2] == "down" || w[2] == "up");
+    if (!hardware && !space) return "expected: key back|menu|search, or key space down|up";
+    c.args.assign(w.begin() + 1, w.end());
     return "";
   }
   if (k == "deactivate" || k == "activate") {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "runtime/json_nesting.h"
@@ -127,7 +128,10 @@ class Runner {
         d_.clock().advance(static_cast<Millis>(std::llround(c.numbers[0])));
         return "";
       case Op::Key:
-        d_.key(c.args[0]);
+        if (c.args[0] == "space")
+          d_.revealKey(c.args[1] == "down");
+        else
+          d_.key(c.args[0]);
         return "";
       case Op::Lifecycle:
         d_.lifecycle(c.args[0] == "activate");
@@ -185,6 +189,43 @@ class Runner {
         return "found " + it.key() + " " +
                (is.contains(it.key()) ? is[it.key()].dump() : "missing") + ", saved " +
                it.value().dump();
+    return "";
+  }
+
+  // The outlined objects, as a set, against the objects the paths name.
+  std::string compareOutlines(const Check& k) {
+    auto os = d_.outlines();
+    if (!os) return "found no live level";
+    std::set<std::string> is, want;
+    for (const Outline& o : *os) is.insert(o.path);
+    for (const std::string& v : k.values) {
+      ClipRef c = resolve(v);
+      if (!c || !c.inTree()) return "found no object at " + v;
+      want.insert(c.path());
+    }
+    if (is == want) return "";
+    std::string found = "found";
+    for (const std::string& p : is) found += " " + p;
+    return is.empty() ? "found nothing outlined" : found;
+  }
+
+  // Each tap outline is answered, at its centre, by the object it outlines; each drop outline
+  // is a shown drop area.
+  std::string outlinesLive() {
+    auto os = d_.outlines();
+    if (!os) return "found no live level";
+    for (const Outline& o : *os) {
+      ClipRef c = resolve(o.path);
+      if (!c || !shown(c)) return "found " + o.path + " outlined but not shown";
+      if (o.kind == Outline::Kind::Drop) {
+        if (c.name() != "hitMc") return "found " + o.path + " outlined as a drop area";
+        continue;
+      }
+      std::string reached = d_.stage().liveTarget(o.box.centre()).path();
+      if (reached != o.path)
+        return "found " + o.path + " outlined, but a tap at its centre reaches " +
+               (reached.empty() ? std::string("nothing") : reached);
+    }
     return "";
   }
 
@@ -304,6 +345,19 @@ class Runner {
         if (!s) return "found no advert kind " + quoted(k.subject);
         return *s == (k.op == "shown") ? "" : "found it " + std::string(*s ? "shown" : "hidden");
       }
+      case CheckKind::Caption: {
+        auto t = d_.caption();
+        if (!t) return "found no live level";
+        return *t == k.values[0] ? "" : "found \"" + *t + "\"";
+      }
+      case CheckKind::Outlines:
+        return compareOutlines(k);
+      case CheckKind::OutlinesLive:
+        return outlinesLive();
+      case CheckKind::Cursor:
+        return d_.hand() == (k.subject == "hand")
+                   ? ""
+                   : "found the " + std::string(d_.hand() ? "hand" : "arrow");
       case CheckKind::Quit:
         return d_.quit() ? "" : "found the app still running";
     }

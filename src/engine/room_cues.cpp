@@ -1,0 +1,187 @@
+// What the room tells the player beyond its art: the name of the item in hand, outlines around
+// what would answer a tap or a drop, and a shake when a dropped item does not fit. None of it
+// changes what a tap does; it only reads the live state.
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "engine/room.h"
+
+namespace latchkey {
+
+namespace {
+
+// Children of the level clip that frame the view rather than belong to it: the panel, the
+// arrows, the status bar, the dialogs. The reveal leaves them alone; a drop on them just goes
+// back.
+constexpr std::array<std::string_view, 16> kChrome = {
+    "PAN_MC",    "RightBtn", "LeftBtn", "UpBtn", "DownBtn", "HINT_BTN", "HOME_BTN",   "EYE_BTN",
+    "watch_vid", "CloseBtn", "HomeMc",  "popUp", "called",  "rateBtn",  "Play_level", "LOADBTN"};
+
+bool isChrome(const ClipRef& c) {
+  return std::find(kChrome.begin(), kChrome.end(), c.name()) != kChrome.end();
+}
+
+// The part of c and its shown children that takes the pointer, in stage units.
+void addTapArea(const ClipRef& c, std::vector<Rect>& out) {
+  if (!c.visible() || !c.pointerEnabled()) return;
+  if (const SymbolDef* sym = c.symbol()) {
+    Affine m = c.worldTransform();
+    for (const GraphicDef& g : sym->graphics)
+      if (g.takesPointer() && g.shownOn(c.currentFrame())) out.push_back(m.map(g.box));
+  }
+  for (const ClipRef& k : c.children()) addTapArea(k, out);
+}
+
+Rect united(const std::vector<Rect>& boxes) {
+  Rect r;
+  for (const Rect& b : boxes) r = r.united(b);
+  return r;
+}
+
+}  // namespace
+
+std::vector<Outline> Room::liveSpots() const {
+  std::vector<Outline> out;
+  int frame = clip_.currentFrame();
+  if (frame < 2 || frame > level_.sceneCount() + 1) return out;  // not in a scene
+  // Taps: whatever listens and is reached by the hit test at its own tap area, so nothing
+  // covered, hidden or under the input lock shows.
+  auto visit = [&](auto&& self, const ClipRef& c) -> void {
+    if (!c.visible() || !c.pointerEnabled()) return;
+    if (c.listens(PointerType::Tap) || c.listens(PointerType::Press)) {
+      std::vector<Rect> parts;
+      addTapArea(c, parts);
+      Rect whole = united(parts);
+      // An irregular spot may be hollow at its middle: then the first part that answers.
+      if (!whole.empty() && stage_.liveTarget(whole.centre()) == c) {
+        out.push_back({Outline::Kind::Tap, whole, c.path()});
+      } else {
+        for (const Rect& p : parts)
+          if (!p.empty() && stage_.liveTarget(p.centre()) == c) {
+            out.push_back({Outline::Kind::Tap, p, c.path()});
+            break;
+          }
+      }
+    }
+    for (const ClipRef& k : c.children()) self(self, k);
+  };
+  for (const ClipRef& c : clip_.children())
+    if (!isChrome(c)) visit(visit, c);
+  // Drops: the drop area of every target a held item would be used on now.
+  if (!stage_.root().pointerEnabled() || shell_.state().HOME_PRESSED) return out;
+  for (int n : st_.GME_ARRAY) {
+    Acceptance a = accepting(n, false);
+    if (!a.area) continue;
+    std::string path = a.area.path();
+    if (std::none_of(out.begin(), out.end(), [&](const Outline& o) { return o.path == path; }))
+      out.push_back({Outline::Kind::Drop, a.area.bounds(), path});
+  }
+  return out;
+}
+
+std::vector<Outline> Room::outlines() const {
+  std::vector<Outline> out;
+  if (revealing()) out = liveSpots();
+  if (PAN_PRESSED) {
+    Acceptance a = accepting(dragItem_, true);
+    if (a.area) out.push_back({Outline::Kind::Drop, a.area.bounds(), a.area.path()});
+  }
+  return out;
+}
+
+void Room::holdReveal(bool down) {
+  if (revealHeld_ == down) return;
+  revealHeld_ = down;
+}
+
+void Room::EYE_BTN_FUN() {
+  shell_.playSound("Button");
+  revealTimed_ = true;
+  std::uint64_t shown = ++revealShown_;
+  clock_.after(kEyeRevealMs, token(), [this, shown] {
+    if (shown != revealShown_) return;  // a later tap holds it longer
+    revealTimed_ = false;
+  });
+}
+
+// --- the caption -------------------------------------------------------------------------------
+
+int Room::panelItemAt(Point stagePoint) const {
+  ClipRef t = stage_.liveTarget(stagePoint);
+  if (!t || !t.visible() || !(t.parent() == child("PAN_MC/CONT_MC"))) return 0;
+  int n = static_cast<int>(t.prop("num"));
+  bool held = std::find(st_.GME_ARRAY.begin(), st_.GME_ARRAY.end(), n) != st_.GME_ARRAY.end();
+  return held ? n : 0;
+}
+
+void Room::showCaption(int n) {
+  if (n < 1 || n >= static_cast<int>(level_.rows.size())) return;
+  ++captionShown_;
+  const std::string& name = level_.rows[static_cast<std::size_t>(n)].name;
+  if (caption_ == name) return;
+  caption_ = name;
+}
+
+void Room::lingerCaption() {
+  if (pressedItem_ || hoveredItem_) return;
+  std::uint64_t shown = captionShown_;
+  clock_.after(kCaptionLingerMs, token(), [this, shown] {
+    if (shown != captionShown_ || pressedItem_ || hoveredItem_ || caption_.empty()) return;
+    caption_.clear();
+  });
+}
+
+void Room::hover(Point stagePoint) {
+  if (stage_.pointerIsDown()) return;  // a press holds its own caption
+  int n = panelItemAt(stagePoint);
+  if (n == hoveredItem_) return;
+  hoveredItem_ = n;
+  if (n)
+    showCaption(n);
+  else
+    lingerCaption();
+}
+
+// --- a drop that does not fit ------------------------------------------------------------------
+
+bool Room::overSpot() {
+  // The dragged picture lies under the pointer; look past it.
+  ClipRef proxy = child("called");
+  bool shown = proxy.visible();
+  proxy.setVisible(false);
+  ClipRef t = stage_.liveTarget(stage_.pointer());
+  proxy.setVisible(shown);
+  for (ClipRef c = t; c && !(c == clip_); c = c.parent())
+    if (c.parent() == clip_) return !isChrome(c);
+  // A drop area of the view under the dragged picture counts too.
+  bool over = false;
+  auto visit = [&](auto&& self, const ClipRef& c) -> void {
+    if (over || !c.visible()) return;
+    if (c.name() == "hitMc" && proxy.overlaps(c)) over = true;
+    for (const ClipRef& k : c.children()) self(self, k);
+  };
+  for (const ClipRef& c : clip_.children())
+    if (!isChrome(c)) visit(visit, c);
+  return over;
+}
+
+void Room::missed(ClipRef md, int n) {
+  md.setVisible(true);
+  if (!overSpot()) return;  // over empty room it just goes back
+  stage_.log().line("doesn't fit: item " + std::to_string(n) + " \"" +
+                    level_.rows[static_cast<std::size_t>(n)].name + "\"");
+  shell_.playSound("NoFit");
+  shake(md, 0, md.position());
+}
+
+// A short sideways shake about the item's place in the panel; it stops as soon as anything else
+// moves the item.
+void Room::shake(ClipRef md, std::size_t step, Point home) {
+  constexpr std::array<double, 5> kOffsets = {7, -6, 4, -2, 0};
+  if (step >= kOffsets.size() || md.y() != home.y) return;
+  stage_.tween(md, {home.x + kOffsets[step], home.y}, 40, Easing::Linear, token(),
+               [this, md, step, home] { shake(md, step + 1, home); });
+}
+
+}  // namespace latchkey

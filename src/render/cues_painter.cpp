@@ -1,0 +1,76 @@
+#include "render/cues_painter.h"
+
+#include <algorithm>
+
+#include "render/damage.h"
+#include "render/paint_kit.h"
+
+namespace latchkey {
+
+namespace {
+
+constexpr std::uint32_t kTapColour = 0xffd25a;   // warm gold, seen on dark wood and pale walls
+constexpr std::uint32_t kDropColour = 0x6ee07a;  // green: "it goes here"
+constexpr std::uint32_t kCaptionFill = 0x1c2438;
+constexpr std::uint32_t kCaptionText = 0xfff4d6;
+constexpr double kCaptionSize = 18;
+
+// The outline's line runs 3 units outside the spot, 4 units wide with its halo.
+Rect outlineBox(const Rect& box) { return {box.x - 3, box.y - 3, box.w + 6, box.h + 6}; }
+Rect inked(const Rect& r) { return {r.x - 3, r.y - 3, r.w + 6, r.h + 6}; }
+
+void outline(cairo_t* cr, const Outline& o) {
+  Rect r = outlineBox(o.box);
+  double radius = std::min({8.0, r.w / 2, r.h / 2});
+  // A dark halo under the line keeps it readable on any colour of the room.
+  roundRect(cr, r, radius);
+  rgb(cr, 0x000000, 0.45);
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  roundRect(cr, r, radius);
+  bool drop = o.kind == Outline::Kind::Drop;
+  rgb(cr, drop ? kDropColour : kTapColour);
+  cairo_set_line_width(cr, 2);
+  if (drop) {
+    const double dash[] = {7, 4};
+    cairo_set_dash(cr, dash, 2, 0);
+  }
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void caption(cairo_t* cr, const std::string& s) {
+  double w = std::min(kCaptionBox.w, textWidth(cr, s, kCaptionSize, true) + 36);
+  Rect pill{kCaptionBox.x + (kCaptionBox.w - w) / 2, kCaptionBox.y, w, kCaptionBox.h};
+  roundRect(cr, {pill.x, pill.y + 2, pill.w, pill.h}, pill.h / 2);
+  rgb(cr, 0x000000, 0.25);
+  cairo_fill(cr);
+  roundRect(cr, pill, pill.h / 2);
+  rgb(cr, kCaptionFill, 0.9);
+  cairo_fill(cr);
+  text(cr, s, pill, kCaptionSize, true, kCaptionText);
+}
+
+}  // namespace
+
+OverlayLook cuesLook(const std::string& captionText, const std::vector<Outline>& outlines) {
+  LookHash h;
+  OverlayLook look;
+  h.add(captionText);
+  if (!captionText.empty()) look.area = inked(kCaptionBox);
+  for (const Outline& o : outlines) {
+    h.add(o.box).add(std::uint64_t(o.kind == Outline::Kind::Drop));
+    look.area = look.area.united(inked(outlineBox(o.box)));
+  }
+  look.key = h.value();
+  return look;
+}
+
+void paintCues(cairo_t* cr, const std::string& captionText, const std::vector<Outline>& outlines) {
+  cairo_save(cr);
+  for (const Outline& o : outlines) outline(cr, o);
+  if (!captionText.empty()) caption(cr, captionText);
+  cairo_restore(cr);
+}
+
+}  // namespace latchkey

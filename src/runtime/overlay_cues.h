@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/geometry.h"
+
+namespace latchkey {
+
+// What the room shows the player on top of its art, drawn by the renderer above the stage: the
+// name of the item in hand, and outlines around what a tap or a drop would use now. None of it
+// changes what a tap does.
+struct Outline {
+  enum class Kind { Tap, Drop };
+  Kind kind = Kind::Tap;
+  Rect box;          // stage units
+  std::string path;  // the outlined object, as a script names it
+};
+
+// The caption stands over the room view, below the status bar and clear of the banner strip.
+inline constexpr Rect kCaptionBox{145, 46, 400, 34};
+
+// How long a caption stays after its item is let go, and the eye button's reveal lasts.
+inline constexpr int kCaptionLingerMs = 1200;
+inline constexpr int kEyeRevealMs = 2000;
+
+}  // namespace latchkey
