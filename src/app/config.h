@@ -12,15 +12,18 @@ inline constexpr std::string_view kBannerUnitId = "ca-app-pub-7712604031538260/2
 inline constexpr std::string_view kInterstitialUnitId = "ca-app-pub-7712604031538260/6108350284";
 inline constexpr std::string_view kRewardedUnitId = "ca-app-pub-7712604031538260/9174423560";
 
-// Opened from the instructions page.
-inline constexpr std::string_view kPrivacyPolicyUrl = "https://latchkey-game.example.org/privacy";
+// Pages the game ships in the hints/ folder of its assets and opens in the browser as file://
+// links, so that they work offline too.
 
-// The walkthrough video of each room, opened by the hint button; entry 0 is unused.
-inline constexpr std::array<std::string_view, 4> kWalkthroughUrls = {
+// Opened from the instructions page: what the game stores and what its adverts are.
+inline constexpr std::string_view kPrivacyPage = "privacy.html";
+
+// The walkthrough of each room, opened by the hint button; entry 0 is unused.
+inline constexpr std::array<std::string_view, 4> kWalkthroughPages = {
     "",
-    "https://latchkey-game.example.org/walkthrough/room-1",
-    "https://latchkey-game.example.org/walkthrough/room-2",
-    "https://latchkey-game.example.org/walkthrough/room-3",
+    "room1.html",
+    "room2.html",
+    "room3.html",
 };
 
 }  // namespace latchkey::config

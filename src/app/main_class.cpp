@@ -21,8 +21,8 @@ MainClass::MainClass(ShellServices services, ClipRef root, LevelFactory levels)
            {[this] { Main_EnabledFunc(); }, [this] { PlayGoFun(); }, [this] { FinalPlayGoFun(); }}),
       notice_(root, services.stage.scheduler(), services.log, life_.token(),
               [this] { return s_.GAME_DEACTIVE; }) {
-  for (std::size_t i = 0; i < s_.WalkIdArr.size(); ++i)
-    s_.WalkIdArr[i] = std::string(config::kWalkthroughUrls[i]);
+  for (std::size_t i = 1; i < s_.WalkIdArr.size(); ++i)
+    s_.WalkIdArr[i] = pageUrl(sv_.pages, config::kWalkthroughPages[i]);
   root_.gotoAndStop(1);
   root_.setPosition(0, 0);
   notice_.hide();
@@ -177,7 +177,7 @@ void MainClass::INSTRUCTION_PAGE_FUN() {
 
 void MainClass::PrivacyBtnFun() {
   playSound("Button");
-  sv_.links.open(config::kPrivacyPolicyUrl);
+  sv_.links.open(pageUrl(sv_.pages, config::kPrivacyPage));
 }
 
 void MainClass::nextBtnFun() {

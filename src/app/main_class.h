@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -31,7 +32,8 @@ struct ShellServices {
   LinkService& links;
   AppEvents& events;
   System& system;
-  AdNetwork* ads;  // null: no advertising extension
+  AdNetwork* ads;               // null: no advertising extension
+  std::filesystem::path pages;  // the game's own pages: walkthroughs, privacy
 };
 
 // The controller of the app's root clip: its five screens, the level select with its unlock,

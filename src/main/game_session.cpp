@@ -93,8 +93,9 @@ bool GameSession::mount(std::ostream& err) {
     fixture_ = std::make_unique<FixtureScene>(stage_, root, events_);
     return true;
   }
-  ShellServices services{
-      stage_, log_, *platform_.sound, *platform_.links, events_, *platform_.system, ads_.get()};
+  ShellServices services{stage_,           log_,      *platform_.sound,
+                         *platform_.links, events_,   *platform_.system,
+                         ads_.get(),       pagesDir()};
   LevelFactory rooms;
   if (options_.levels)
     rooms = [this](int n, ClipRef clip, MainClass& shell) -> std::unique_ptr<LevelController> {

@@ -87,6 +87,8 @@ class GameSession {
   void close();
   bool quit() const { return platform_.system->quitRequested(); }
 
+  // The game's own pages (walkthroughs, privacy), beside the art.
+  std::filesystem::path pagesDir() const { return options_.assets / "hints"; }
   // The live level's clip, or an empty ref.
   ClipRef levelClip();
   nlohmann::json dump();

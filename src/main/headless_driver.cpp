@@ -1,5 +1,9 @@
 #include "main/headless_driver.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/link_service.h"
 #include "platform/plain_name.h"
 
 namespace latchkey {
@@ -20,6 +24,19 @@ std::optional<std::vector<Outline>> HeadlessDriver::outlines() {
   Room* r = s_.room();
   if (!r) return std::nullopt;
   return r->outlines();
+}
+
+bool HeadlessDriver::openedPage(std::string_view page) const {
+  const std::filesystem::path want(page);
+  for (const std::string& url : links_.opened()) {
+    auto file = fileOfUrl(url);
+    if (!file || !isOpenableUrl(url, s_.pagesDir())) continue;
+    // The last components of the file's path are the page's.
+    auto f = std::vector<std::filesystem::path>(file->begin(), file->end());
+    auto w = std::vector<std::filesystem::path>(want.begin(), want.end());
+    if (w.size() <= f.size() && std::equal(w.rbegin(), w.rend(), f.rbegin())) return true;
+  }
+  return false;
 }
 
 void HeadlessDriver::lifecycle(bool active) {

@@ -33,6 +33,7 @@ class HeadlessDriver : public script::Driver {
   std::optional<std::vector<int>> inventory() override { return s_.inventory(); }
   std::optional<std::size_t> storeSize(std::string_view name) override;
   bool opened(std::string_view url) const override { return links_.wasOpened(url); }
+  bool openedPage(std::string_view page) const override;
   std::optional<bool> adShown(std::string_view kind) const override;
   bool quit() const override { return s_.quit(); }
   void revealKey(bool down) override { s_.revealKey(down); }

@@ -29,7 +29,7 @@ Platform windowPlatform(const SessionOptions& o, DebugLog& log) {
   Platform p;
   p.stores = std::make_unique<FileStoreService>(o.dataDir, log);
   p.sound = std::make_unique<SdlSound>(o.assets, log);
-  auto links = std::make_unique<XdgLinkService>(log);
+  auto links = std::make_unique<XdgLinkService>(log, "xdg-open", o.assets / "hints");
   XdgLinkService* rawLinks = links.get();
   p.links = std::move(links);
   SystemNetwork* rawNet = nullptr;

@@ -51,8 +51,8 @@ class SpawnSetup {
 
 }  // namespace
 
-XdgLinkService::XdgLinkService(DebugLog& log, std::string program)
-    : log_(log), program_(std::move(program)) {}
+XdgLinkService::XdgLinkService(DebugLog& log, std::string program, std::filesystem::path pages)
+    : log_(log), program_(std::move(program)), pages_(std::move(pages)) {}
 
 XdgLinkService::~XdgLinkService() {
   // Launchers still running at exit are left to init; waiting here would stall shutdown.
@@ -61,8 +61,9 @@ XdgLinkService::~XdgLinkService() {
 
 bool XdgLinkService::open(std::string_view url) {
   poll();
-  if (!isOpenableUrl(url)) {
-    log_.warn("link: refused " + quotedForLog(url) + " (only http:// and https:// links open)");
+  if (!isOpenableUrl(url, pages_)) {
+    log_.warn("link: refused " + quotedForLog(url) +
+              " (only https:// links and the game's own pages open)");
     return false;
   }
   std::string target(url);

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace latchkey {
 // loop calls each iteration, and on every open().
 class XdgLinkService : public LinkService {
  public:
-  explicit XdgLinkService(DebugLog& log, std::string program = "xdg-open");
+  // `pages`: the folder of the game's own pages, which file:// links may open.
+  explicit XdgLinkService(DebugLog& log, std::string program = "xdg-open",
+                          std::filesystem::path pages = {});
   ~XdgLinkService() override;
   XdgLinkService(const XdgLinkService&) = delete;
   XdgLinkService& operator=(const XdgLinkService&) = delete;
@@ -28,6 +31,7 @@ class XdgLinkService : public LinkService {
  private:
   DebugLog& log_;
   std::string program_;
+  std::filesystem::path pages_;
   std::vector<pid_t> children_;
 };
 

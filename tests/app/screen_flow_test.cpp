@@ -95,7 +95,7 @@ TEST(Screens, PlayAndNextEachWorkOnceAndPlayTheButtonSound) {
   EXPECT_EQ(r.screen(), "a3");
   EXPECT_FALSE(play.listens(PointerType::Tap)) << "play unbinds itself";
   r.tap("PrivacyClip");
-  EXPECT_TRUE(r.links.wasOpened("https://latchkey-game.example.org/privacy"));
+  EXPECT_TRUE(r.links.wasOpened("file:///game/hints/privacy.html"));
   r.tap("next_btns");
   EXPECT_EQ(r.screen(), "a4");
   EXPECT_EQ(r.sound.played(), (std::vector<std::string>{"Button", "Button", "Button"}));

@@ -123,7 +123,7 @@ struct ShellRig {
     ClipRef root = f.mount(shellRoot(t, level1));
     shell = std::make_unique<MainClass>(
         ShellServices{f.stage, f.log, sound, links, events, system,
-                      withExtension ? &adNet : nullptr},
+                      withExtension ? &adNet : nullptr, "/game/hints"},
         root, [this](int n, ClipRef clip, MainClass& sh) -> std::unique_ptr<LevelController> {
           if (levelFactory) return levelFactory(n, clip, sh);
           return std::make_unique<FakeLevel>(levelCalls, n);

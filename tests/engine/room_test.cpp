@@ -372,7 +372,7 @@ TEST(RoomHint, TheHintOpensTheRoomsWalkthroughAlsoOffline) {
   r.play();
   r.net.set(false);
   r.tapLevel("HINT_BTN");
-  EXPECT_TRUE(r.links.wasOpened("https://latchkey-game.example.org/walkthrough/room-1"));
+  EXPECT_TRUE(r.links.wasOpened("file:///game/hints/room1.html"));
   EXPECT_FALSE(r.s().HINT_PRESSED);
 }
 

@@ -20,11 +20,10 @@ TEST(LinkUrls, OnlyWebLinksWithoutControlCharactersOpen) {
   };
   const Case cases[] = {
       {"https://example.com/walkthrough?level=1", true},
-      {"http://example.com", true},
+      {"http://example.com", false},  // readable and changeable on the way
       {"HTTPS://EXAMPLE.COM/", true},
       {"https://example.com/a b", true},  // odd but harmless: no shell sees it
       {"https://", false},
-      {"http://", false},
       {"", false},
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
@@ -38,6 +37,52 @@ TEST(LinkUrls, OnlyWebLinksWithoutControlCharactersOpen) {
       {std::string("https://example.com/\0x", 22), false},
   };
   for (const Case& c : cases) EXPECT_EQ(isOpenableUrl(c.url), c.opens) << c.url;
+}
+
+// The game's own pages open from the disk; nothing else there does, however the link is spelt.
+TEST(LinkUrls, FileLinksOpenOnlyTheGamesOwnPages) {
+  test::TempDir tmp;
+  auto pages = tmp / "assets" / "hints";
+  std::filesystem::create_directories(pages / "pictures");
+  std::filesystem::create_directories(tmp / "assets" / "hints x");
+  test::spit(pages / "room1.html", "<p>walk</p>");
+  test::spit(pages / "pictures" / "a.png", "png");
+  test::spit(tmp / "assets" / "secret.html", "<p>no</p>");
+  test::spit(tmp / "assets" / "hints x" / "room1.html", "<p>beside</p>");
+  std::filesystem::create_symlink(tmp / "assets" / "secret.html", pages / "link.html");
+  const std::string base = "file://" + pages.string();
+  struct Case {
+    std::string url;
+    bool opens;
+  };
+  const Case cases[] = {
+      {pageUrl(pages, "room1.html"), true},
+      {"file://localhost" + pages.string() + "/room1.html", true},
+      {"FILE://" + pages.string() + "/room1.html", true},
+      {pageUrl(pages, "room2.html"), false},      // not there
+      {pageUrl(pages, "pictures/a.png"), false},  // not a page
+      {base + "/../secret.html", false},          // climbs out
+      {base + "/%2e%2e/secret.html", false},      // climbs out, escaped
+      {base + "/link.html", false},               // leads out
+      {pageUrl(tmp / "assets" / "hints x", "room1.html"),
+       false},  // a folder that only starts alike
+      {base + "/room1.html#step-2", false},
+      {base + "/room1.html?x=1", false},
+      {base + "/room%0a1.html", false},
+      {base + "/room%1.html", false},
+      {"file://evil.example" + pages.string() + "/room1.html", false},
+      {"file:" + pages.string() + "/room1.html", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isOpenableUrl(c.url, pages), c.opens) << c.url;
+  EXPECT_FALSE(isOpenableUrl(pageUrl(pages, "room1.html"))) << "no pages folder given";
+}
+
+TEST(LinkUrls, APageLinkIsEscapedAndReadsBackAsItsFile) {
+  const std::filesystem::path pages = "/opt/Latch key/hints";
+  std::string url = pageUrl(pages, "room1.html");
+  EXPECT_EQ(url, "file:///opt/Latch%20key/hints/room1.html");
+  EXPECT_EQ(fileOfUrl(url), std::filesystem::path("/opt/Latch key/hints/room1.html"));
+  EXPECT_EQ(fileOfUrl("https://example.com/"), std::nullopt);
 }
 
 class XdgLinks : public testing::Test {

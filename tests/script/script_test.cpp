@@ -136,6 +136,7 @@ class FakeDriver : public script::Driver {
     return std::nullopt;
   }
   bool opened(std::string_view url) const override { return url == "https://example.org/x"; }
+  bool openedPage(std::string_view page) const override { return page == "hints/room1.html"; }
   std::optional<bool> adShown(std::string_view kind) const override {
     if (kind == "banner") return true;
     if (kind == "interstitial") return false;

@@ -42,6 +42,7 @@ enum class CheckKind {
   Opened,
   Ad,
   Resumed,
+  Page,
   Caption,
   Outlines,
   OutlinesLive,

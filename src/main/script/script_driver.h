@@ -48,6 +48,9 @@ class Driver {
   virtual std::optional<std::vector<int>> inventory() = 0;
   virtual std::optional<std::size_t> storeSize(std::string_view name) = 0;
   virtual bool opened(std::string_view url) const = 0;
+  // Whether a file:// link was opened to an existing page of the game's own whose path ends in
+  // `page` ("hints/room1.html").
+  virtual bool openedPage(std::string_view page) const = 0;
   // Whether an advert of that kind is on screen; nullopt for a kind the ad network lacks.
   virtual std::optional<bool> adShown(std::string_view kind) const = 0;
   virtual bool quit() const = 0;

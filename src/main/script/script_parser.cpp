@@ -151,6 +151,12 @@ std::string parseCheck(const Words& w, Check& c) {
     c.values.assign(w.begin() + 2, w.end());
     return "";
   }
+  if (k == "page") {
+    c.kind = CheckKind::Page;
+    if (n != 2) return "expected: page \"FOLDER/FILE.html\" (one of the game's own pages)";
+    c.subject = w[1];
+    return "";
+  }
   if (k == "log" || k == "opened") {
     c.kind = k == "log" ? CheckKind::Log : CheckKind::Opened;
     if (n != 2) return k + " takes one \"quoted text\"";

@@ -345,6 +345,10 @@ class Runner {
         if (!s) return "found no advert kind " + quoted(k.subject);
         return *s == (k.op == "shown") ? "" : "found it " + std::string(*s ? "shown" : "hidden");
       }
+      case CheckKind::Page:
+        return d_.openedPage(k.subject) ? ""
+                                        : "found no link opened to an existing page " +
+                                              quoted(k.subject) + " of the game";
       case CheckKind::Caption: {
         auto t = d_.caption();
         if (!t) return "found no live level";
