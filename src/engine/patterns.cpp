@@ -113,6 +113,8 @@ Step face(int puzzle) {
   return s;
 }
 
+Step refreshLooks() { return make(Step::Do::RefreshLooks); }
+
 Step openShut(int zoom, int onceFlag) {
   Step s = make(Step::Do::OpenShut);
   s.flag = zoom;

@@ -29,6 +29,7 @@ Step splice(std::vector<int> items);
 Step clearDeeper();
 Step face(int puzzle);
 Step openShut(int zoom, int onceFlag = 0);
+Step refreshLooks();
 
 // The close-up patterns. F is the view's main flag; `offer` the items its resting label lays out.
 

@@ -91,6 +91,12 @@ void Room::runSteps(ClipRef clip, const LabelSteps& label) {
       case Step::Do::ClearDeeper:
         DOWN_CLIP = {};
         break;
+      case Step::Do::RefreshLooks: {
+        // An open close-up would be shown afresh by its own rebinding; it refreshes on closing.
+        int k = st_.GME_FRAME - 1;
+        if (st_.GME_TOPCOUNT == 0 && k >= 1 && k <= level_.sceneCount()) ZOOM_SHOTS_FUN(k);
+        break;
+      }
       case Step::Do::OpenShut: {
         if (s.flag < 1 || s.flag >= static_cast<int>(st_.COMPLETE_ARR.size())) break;
         if (!s.flags.empty()) {

@@ -12,30 +12,32 @@ namespace latchkey {
 // clip to another label ends it, since that label's own callback has taken over.
 struct Step {
   enum class Do {
-    Stop,         // stop at this label
-    StopAtIf,     // when `flag` is set: stop at `label`
-    StopAt,       // stop at `label`
-    PlayFrom,     // play on from `label`
-    Lock,         // input off while the animation plays
-    Unlock,       // input on again
-    ArmTap,       // `clickmc` becomes a button: its tap sets `flag` (when not 0), ends its button
-                  // role and then stops at `label` (`stop` true) or plays from it
-    ArmDeeper,    // `clickmc` opens the deeper face: the clip becomes the deeper close-up and
-                  // stops at `label`
-    Offer,        // lay out `items` for pick-up
-    SetPictures,  // show each placed item s_<k> exactly when its flag is set: pairs (k, flag)
-    SetFlag,      // set `flag`
-    ShowIf,       // the child `label` is shown exactly when `flag` is set
-    ClearFlags,   // set each of `flags` back to 0
-    TwoUse,       // multi-use item bookkeeping: `items` = {item}, `flags` = its use flags,
-                  // `flag` = this target's once flag
-    AutoClose,    // when `flag` (the once flag) is 0: 120 ms later set it, unlock input when
-                  // `unlock`, and close the zoom view
-    Splice,       // remove `items` from the inventory
-    ClearDeeper,  // the Down arrow closes the view again
-    Face,         // hand the clip to the puzzle `puzzle` (its face is this label)
-    OpenShut,     // the zoom view `flag`, shut from the start, may be opened from now on; with
-                  // a once flag in `flags`, only the first time (it sets that flag)
+    Stop,          // stop at this label
+    StopAtIf,      // when `flag` is set: stop at `label`
+    StopAt,        // stop at `label`
+    PlayFrom,      // play on from `label`
+    Lock,          // input off while the animation plays
+    Unlock,        // input on again
+    ArmTap,        // `clickmc` becomes a button: its tap sets `flag` (when not 0), ends its button
+                   // role and then stops at `label` (`stop` true) or plays from it
+    ArmDeeper,     // `clickmc` opens the deeper face: the clip becomes the deeper close-up and
+                   // stops at `label`
+    Offer,         // lay out `items` for pick-up
+    SetPictures,   // show each placed item s_<k> exactly when its flag is set: pairs (k, flag)
+    SetFlag,       // set `flag`
+    ShowIf,        // the child `label` is shown exactly when `flag` is set
+    ClearFlags,    // set each of `flags` back to 0
+    TwoUse,        // multi-use item bookkeeping: `items` = {item}, `flags` = its use flags,
+                   // `flag` = this target's once flag
+    AutoClose,     // when `flag` (the once flag) is 0: 120 ms later set it, unlock input when
+                   // `unlock`, and close the zoom view
+    Splice,        // remove `items` from the inventory
+    ClearDeeper,   // the Down arrow closes the view again
+    Face,          // hand the clip to the puzzle `puzzle` (its face is this label)
+    OpenShut,      // the zoom view `flag`, shut from the start, may be opened from now on; with
+                   // a once flag in `flags`, only the first time (it sets that flag)
+    RefreshLooks,  // while no close-up is open, the scene's closed looks are chosen again from
+                   // the flags, so that a step taken in the inner window shows in the room at once
   };
   Do what = Do::Stop;
   int flag = 0;

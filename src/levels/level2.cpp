@@ -223,7 +223,10 @@ LevelData tables() {
   //               state: owner; nothing in them uses their owner up
   d.innerOwners = {0, 11, 20, 23};
   d.innerContents = {{}, {{1, 0}}, {{1, 0}}, {{1, 0}}};
-  d.innerStories = {innerTapToOpen(1, 40, {}), innerLookOnly(2, 41), innerTapNoAnimation(3, 42)};
+  // Switching the power on lights the hazard cabinet in the scene behind the window at once.
+  InnerWindowStory power = innerTapNoAnimation(3, 42);
+  power.steps[1].steps.push_back(refreshLooks());
+  d.innerStories = {innerTapToOpen(1, 40, {}), innerLookOnly(2, 41), std::move(power)};
   return d;
 }
 
