@@ -16,7 +16,7 @@ rm -rf "$work" && mkdir -p "$work/disk"
 unshare -m true 2>/dev/null || { echo "no mount namespace here: skipped"; exit 77; }
 exec unshare -m sh -c '
   set -e
-  mount -t tmpfs -o size=32k tmpfs "$1/disk"
+  mount -t tmpfs -o size=32k tmpfs "$1/disk" 2>/dev/null || { echo "cannot mount a tmpfs: skipped"; exit 77; }
   mkdir "$1/disk/data"
   dd if=/dev/zero of="$1/disk/filler" bs=4k count=64 2>/dev/null || true
   "$0" --headless --ads off --data-dir "$1/disk/data" --script "$1/full.script" 2>"$1/stderr"

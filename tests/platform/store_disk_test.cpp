@@ -8,6 +8,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "platform/file_store.h"
 #include "temp_dir.h"
 
@@ -26,8 +28,8 @@ class SmallDisk : public testing::Test {
   }
   void SetUp() override {
     if (!usable_) GTEST_SKIP() << "no mount namespace here (not root): cannot make a small disk";
-    ASSERT_EQ(::mount("tmpfs", tmp.path().c_str(), "tmpfs", 0, "size=64k"), 0)
-        << std::strerror(errno);
+    if (::mount("tmpfs", tmp.path().c_str(), "tmpfs", 0, "size=64k") != 0)
+      GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     mounted_ = true;
   }
   void TearDown() override {
