@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "room_rig.h"
 
 namespace latchkey::test {
@@ -84,16 +86,21 @@ TEST(RoomItems, TapToOpenOffersItsItemsAndTheViewShutsOnceTheyAreTaken) {
   EXPECT_FALSE(r.lvl("Clip1/m2").listens(PointerType::Tap)) << "a complete view no longer opens";
 }
 
-TEST(RoomTargets, AnItemOnTheRightLabelUsesItAMissPutsItBack) {
-  RoomRig r;
-  r.play();
+// Opens the box of zoom 2 and takes what is named from it, in that order.
+void takeFromTheBox(RoomRig& r, std::initializer_list<const char*> items) {
   r.tapLevel("Clip1/m2");
   r.tapLevel("Clip1/m2/m2_1/clickmc");
   r.wait(600);
-  r.tapLevel("Clip1/m2/m2_1/obj1_0");
-  r.wait(600);
-  r.tapLevel("Clip1/m2/m2_1/obj4_0");
-  r.wait(600);
+  for (const char* item : items) {
+    r.tapLevel(std::string("Clip1/m2/m2_1/") + item);
+    r.wait(600);
+  }
+}
+
+TEST(RoomTargets, AnItemOnTheRightLabelUsesItAMissPutsItBack) {
+  RoomRig r;
+  r.play();
+  takeFromTheBox(r, {"obj1_0", "obj4_0"});
   r.tapLevel("DownBtn");
   r.tapLevel("RightBtn");
   r.tapLevel("Clip2/m4");
@@ -395,6 +402,67 @@ TEST(RoomInnerWindow, PressingTheOwnerShowsItsStateAndCloseEmptiesTheWindow) {
   r.tapLevel("PAN_MC/CONT_MC/md7");
   r.tapLevel("CloseBtn");
   EXPECT_EQ(r.lvl("IN_WIN_PAN").currentLabel(), "empty");
+}
+
+// A drop that uses nothing goes back to its slot. Over a spot of the view it also shakes there,
+// sounds and logs that it does not fit; over empty room it just goes back. Nothing else changes.
+TEST(RoomCues, ADropThatDoesNotFitShakesOverASpotAndJustGoesBackElsewhere) {
+  RoomRig r;
+  r.play();
+  takeFromTheBox(r, {"obj1_0"});
+  r.tapLevel("DownBtn");
+  ClipRef md1 = r.lvl("PAN_MC/CONT_MC/md1");
+  Point home = md1.position();
+  RoomState before = r.st();
+  auto noFits = [&] {
+    return std::count(r.sound.played().begin(), r.sound.played().end(), "NoFit");
+  };
+
+  Point bare{400, 20};  // the bar between the score and the buttons: nothing answers there
+  ASSERT_FALSE(r.f.stage.liveTarget(bare));
+  r.dragItem(1, bare);
+  EXPECT_EQ(noFits(), 0);
+  EXPECT_FALSE(r.f.log.contains("doesn't fit"));
+  EXPECT_EQ(md1.position(), home);
+
+  Point spot = r.lvl("Clip1/m1").bounds().centre();  // a close-up that takes no item here
+  r.dragItem(1, spot);
+  EXPECT_EQ(noFits(), 1);
+  EXPECT_TRUE(r.f.log.contains("doesn't fit: item 1 \"red gem\""));
+  EXPECT_TRUE(md1.visible());
+  bool moved = false;
+  for (int t = 0; t < 300; t += 10) {
+    r.f.clock.advance(10);
+    moved = moved || md1.position().x != home.x;
+    EXPECT_EQ(md1.position().y, home.y) << "it shakes sideways only";
+  }
+  EXPECT_TRUE(moved) << "it shakes in its slot";
+  r.f.clock.advance(500);
+  EXPECT_EQ(md1.position(), home) << "and comes to rest where it was";
+  EXPECT_EQ(r.st().HIT_ID_ARR, before.HIT_ID_ARR);
+  EXPECT_EQ(r.st().GME_ARRAY, before.GME_ARRAY);
+}
+
+// The caption names the item while it is pressed and a moment after; hovering names it too.
+TEST(RoomCues, TheCaptionNamesTheItemInHandForAsLongAsItIsHeldAndAMoment) {
+  RoomRig r;
+  r.play();
+  takeFromTheBox(r, {"obj1_0"});
+  Point item = r.lvl("PAN_MC/CONT_MC/md1").bounds().centre();
+  EXPECT_EQ(r.room()->caption(), "");
+  r.f.stage.pointerDown(item);
+  r.wait(3000);
+  EXPECT_EQ(r.room()->caption(), "red gem") << "held";
+  r.f.stage.pointerUp(item);
+  r.wait(kCaptionLingerMs - 100);
+  EXPECT_EQ(r.room()->caption(), "red gem") << "a moment after";
+  r.wait(200);
+  EXPECT_EQ(r.room()->caption(), "");
+  r.room()->hover(item);
+  EXPECT_EQ(r.room()->caption(), "red gem") << "hovered";
+  r.room()->hover({400, 250});
+  r.wait(kCaptionLingerMs + 100);
+  EXPECT_EQ(r.room()->caption(), "");
 }
 
 }  // namespace

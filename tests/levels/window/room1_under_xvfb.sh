@@ -12,6 +12,7 @@ fail() { echo "FAIL: $1"; [ -f "$work/debug.log" ] && tail -20 "$work/debug.log"
 grep -v '^#' "$plan" | while read -r op arg; do
   case $op in
     tap) echo "locate $arg"; echo "tap $arg" ;;
+    hand) echo "locate $arg" ;;
     wait) echo "wait $arg" ;;
   esac
 done >"$work/locate.script"
@@ -31,6 +32,21 @@ grep -v '^#' "$plan" | while read -r op arg; do
       [ "$path" = "$arg" ] || fail "the points are out of step at $arg"
       xdotool mousemove --window "$win" "${x%.*}" "${y%.*}" click 1
       sleep 0.2 ;;
+    hand | arrow)
+      if [ "$op" = hand ]; then
+        read -r path x y <&3
+        [ "$path" = "$arg" ] || fail "the points are out of step at $arg"
+      else
+        read -r x y <<<"$arg"
+      fi
+      xdotool mousemove --window "$win" "${x%.*}" "${y%.*}"
+      # The window logs each change of the pointer's look; the last one must be this.
+      for _ in $(seq 30); do
+        [ "$(grep -o 'pointer: [a-z]*' "$work/debug.log" | tail -1)" = "pointer: $op" ] && break
+        sleep 0.1
+      done
+      [ "$(grep -o 'pointer: [a-z]*' "$work/debug.log" | tail -1)" = "pointer: $op" ] ||
+        fail "the pointer is not the $op over $arg" ;;
     wait) sleep "$(echo "$arg" | awk '{print $1 / 1000 + 0.3}')" ;;
     shot)
       # F12 saves the next free latchkey-N.png; moved away, the next one is number 1 again.
