@@ -10,9 +10,14 @@ namespace {
 // in front and nothing plays is one that nothing will release.
 constexpr double kLockLimitMs = 10000;
 
+// A clip parked off the stage (the drag proxy between drags) may play on unseen: only what plays
+// where it can be seen is an animation the lock waits for.
 bool anythingPlays(ClipRef c) {
   if (!c.visible()) return false;
-  if (c.playing() && c.totalFrames() > 1) return true;
+  if (c.playing() && c.totalFrames() > 1) {
+    Rect b = c.bounds();
+    if (b.right() > 0 && b.bottom() > 0 && b.x < Stage::kWidth && b.y < Stage::kHeight) return true;
+  }
   for (const ClipRef& k : c.children())
     if (anythingPlays(k)) return true;
   return false;

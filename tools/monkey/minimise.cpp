@@ -31,6 +31,9 @@ std::string lineWith(const std::string& text, const std::string& mark) {
 std::string failureKind(int status, const std::string& output) {
   if (std::string l = lineWith(output, "monkey: FAULT "); !l.empty()) {
     l = l.substr(14);
+    // A line of the game's script that failed is told by the line and what it found; an
+    // invariant by its kind alone, whatever item or flag broke it.
+    if (l.rfind("script: ", 0) == 0) return "fault " + l;
     return "fault " + l.substr(0, l.find(':'));
   }
   if (std::string l = lineWith(output, "SUMMARY: "); !l.empty()) {
