@@ -13,7 +13,7 @@ packages=(g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev)
 case "${1:-build}" in
   build) ;;
-  test) packages+=(xvfb xauth xdotool x11-utils desktop-file-utils appstream man-db
+  test) packages+=(xvfb xauth xdotool x11-utils desktop-file-utils appstream man-db python3
     clang libclang-rt-14-dev llvm) ;;
   sanitize) packages+=(clang libclang-rt-14-dev llvm) ;;
   package) packages+=(xvfb xauth xdotool x11-utils desktop-file-utils appstream man-db

@@ -15,8 +15,11 @@ Lines starting with # and empty lines are skipped. Every step is folded until th
 it, and inside it the nudge comes before the answer, so one step at a time is given away. The
 pictures are copied, scaled down to 320 pixels wide as JPEG, into assets/hints/pictures/roomN/.
 
-Usage: tools/make_hint_pages.py [ROOM ...]   (all rooms when none is named)
-Needs: python3-gi with GdkPixbuf (scripts/deps.sh pages installs it).
+Usage: tools/make_hint_pages.py [--check] [ROOM ...]   (all rooms when none is named)
+  --check writes nothing: it fails when a page is not what its text file makes, or a picture
+  it shows is missing (a test runs it, so an edited text file is not forgotten).
+Needs: python3-gi with GdkPixbuf to scale pictures (scripts/deps.sh pages installs it); --check
+needs only python3.
 """
 
 import html
@@ -67,8 +70,14 @@ def read_source(path):
     return page
 
 
-def scaled_picture(room, name):
-    """Copies a screenshot of the room, scaled down, beside the page; returns its relative path."""
+def scaled_picture(room, name, check=False):
+    """Copies a screenshot of the room, scaled down, beside the page; returns its relative path.
+    With check, only says where it would be, failing when it is not there."""
+    target = PAGES / "pictures" / room / (Path(name).stem + ".jpg")
+    if check:
+        if not target.is_file():
+            fail(SOURCES / f"{room}.txt", f"picture {name}: {target} is missing")
+        return f"pictures/{room}/{target.name}"
     import gi
 
     gi.require_version("GdkPixbuf", "2.0")
@@ -77,7 +86,6 @@ def scaled_picture(room, name):
     source = SCREENS / room / name
     if not source.is_file():
         fail(SOURCES / f"{room}.txt", f"picture {name}: no such screenshot in {SCREENS / room}")
-    target = PAGES / "pictures" / room / (Path(name).stem + ".jpg")
     if not target.exists() or target.stat().st_mtime < source.stat().st_mtime:
         target.parent.mkdir(parents=True, exist_ok=True)
         full = GdkPixbuf.Pixbuf.new_from_file(str(source))
@@ -112,7 +120,7 @@ def paragraphs(lines):
     return "\n".join(f"<p>{html.escape(t)}</p>" for t in lines)
 
 
-def render(room, page):
+def render(room, page, check=False):
     out = [
         "<!DOCTYPE html>",
         '<html lang="en">',
@@ -130,7 +138,7 @@ def render(room, page):
     ]
     for number, step in enumerate(page["steps"], 1):
         pictures = "".join(
-            f'<figure><img src="{scaled_picture(room, p)}" alt="{html.escape(step["title"])}">'
+            f'<figure><img src="{scaled_picture(room, p, check)}" alt="{html.escape(step["title"])}">'
             "</figure>"
             for p in step["pictures"]
         )
@@ -158,15 +166,23 @@ def render(room, page):
 
 
 def main():
-    rooms = sys.argv[1:] or sorted(p.stem for p in SOURCES.glob("room*.txt"))
+    args = sys.argv[1:]
+    check = "--check" in args
+    rooms = [a for a in args if a != "--check"]
+    rooms = rooms or sorted(p.stem for p in SOURCES.glob("room*.txt"))
     for room in rooms:
         source = SOURCES / f"{room}.txt"
         if not source.is_file():
             fail(source, "no such file")
         page = read_source(source)
         target = PAGES / f"{room}.html"
+        text = render(room, page, check)
+        if check:
+            if not target.is_file() or target.read_text(encoding="utf-8") != text:
+                fail(target, f"not made from {source.relative_to(ROOT)}: run tools/make_hint_pages.py {room}")
+            continue
         target.parent.mkdir(parents=True, exist_ok=True)
-        target.write_text(render(room, page), encoding="utf-8")
+        target.write_text(text, encoding="utf-8")
         print(f"wrote {target.relative_to(ROOT)} ({len(page['steps'])} steps)")
 
 
