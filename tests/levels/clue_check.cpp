@@ -328,6 +328,43 @@ class ClueChecker {
       }
     }
     if (placed == 0) fault(who + "the art never draws it");
+    checkSameSymbols(row, who);
+  }
+
+  // Every picture a symbol draws on `frame` (all frames when 0), through its children too.
+  static void picturesOf(const SymbolDef& s, int frame, std::set<std::string>& out, int depth = 0) {
+    if (depth > 16) return;
+    for (const GraphicDef& g : s.graphics)
+      if (g.kind == GraphicKind::Picture && (frame == 0 || g.shownOn(frame))) {
+        out.insert(g.picture.substr(0, g.picture.find('#')));
+      }
+    for (const LayerDef& l : s.layers)
+      if (l.symbol && (frame == 0 || (frame >= l.first && frame <= l.last)))
+        picturesOf(*l.symbol, 0, out, depth + 1);
+  }
+
+  // A cycler puzzle's clue draws, for every cycler, the picture that cycler shows on its target
+  // frame, so the player can carry the code over by eye.
+  void checkSameSymbols(const ClueRow& row, const std::string& who) {
+    const CyclingClickRow* puzzle = nullptr;
+    for (const CyclingClickRow& r : p_.cycling)
+      if (r.zoom == row.puzzle) puzzle = &r;
+    SymbolPtr clue = art_.symbol(row.art);
+    SymbolPtr face = symbolOf({Clip::CloseUp, row.puzzle});
+    if (!puzzle || !clue || !face) return;
+    std::set<std::string> drawn;
+    picturesOf(*clue, 0, drawn);
+    for (std::size_t k = 1; k <= puzzle->target.size(); ++k) {
+      SymbolPtr cycler = child(face, "c" + std::to_string(k));
+      if (!cycler) continue;
+      std::set<std::string> shows;
+      picturesOf(*cycler, puzzle->target[k - 1], shows);
+      bool found = false;
+      for (const std::string& pic : shows) found = found || drawn.count(pic) == 1;
+      if (!shows.empty() && !found)
+        fault(who + "does not draw what cycler c" + std::to_string(k) + " shows on its frame " +
+              std::to_string(puzzle->target[k - 1]));
+    }
   }
 
   const LevelData& d_;

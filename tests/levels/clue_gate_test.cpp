@@ -37,11 +37,19 @@ struct Fixture {
     "i1": {"frames": 5, "labels": {"a1": 1, "a2": 2, "a3": 5}, "layers": [INNERCLUE]},
     "z2": {"frames": 2, "labels": {"a1": 1, "a2": 2},
            "layers": [{"name": "m2_1", "symbol": "i2", "span": 2}]},
-    "i2": {"frames": 4, "labels": {"a1": 1, "a2": 2, "a3": 3, "a4": 4}, "layers": []},
-    "clue": {"layers": []}
+    "i2": {"frames": 4, "labels": {"a1": 1, "a2": 2, "a3": 3, "a4": 4},
+           "layers": [{"name": "c1", "symbol": "cyc", "span": 2}, {"name": "c2", "symbol": "cyc", "span": 2}]},
+    "cyc": {"frames": 3, "graphics": [
+      {"picture": "pictures/room1/sets/moon1.svg", "box": [0, 0, 10, 10], "span": 1},
+      {"picture": "pictures/room1/sets/moon2.svg", "box": [0, 0, 10, 10], "span": 2},
+      {"picture": "pictures/room1/sets/moon3.svg", "box": [0, 0, 10, 10], "span": 3}]},
+    "clue": {"graphics": [CLUEART]}
   }})";
   std::string innerClue = R"({"symbol": "clue", "span": 5})";
   std::string lookClue = R"({"symbol": "clue", "span": 3})";
+  // The code drawn the way the cyclers show it: c1 on its frame 2, c2 on its frame 3.
+  std::string clueArt = R"({"picture": "pictures/room1/sets/moon2.svg", "box": [0, 0, 10, 10]},
+      {"picture": "pictures/room1/sets/moon3.svg", "box": [10, 0, 10, 10]})";
 
   Fixture() {
     level.number = 1;
@@ -64,7 +72,9 @@ struct Fixture {
     };
     put("INNERCLUE", innerClue);
     put("LOOKCLUE", lookClue);
-    ArtLibrary lib = ArtLibrary::fromSources({{"fixture.json", text}});
+    put("CLUEART", clueArt);
+    // Anchored in the game's art folder, so the fixture draws with the game's pictures.
+    ArtLibrary lib = ArtLibrary::fromSources({{LATCHKEY_ASSETS "/art/fixture.json", text}});
     EXPECT_TRUE(lib.ok()) << joined(lib.faultLines());
     return checkClues(level, puzzles, lib);
   }
@@ -116,6 +126,12 @@ const ClueCase kCases[] = {
      "close-up m1_1 at \"a9\" is not in the art"},
     {"a clue symbol the art lacks", [](Fixture& f) { f.puzzles.clues[0].art = "nothing"; },
      "the art has no such symbol"},
+    {"a code drawn in other pictures than its cyclers show",
+     [](Fixture& f) {
+       f.clueArt = R"({"picture": "pictures/room1/sets/moon2.svg", "box": [0, 0, 10, 10]},
+           {"picture": "pictures/room1/sets/moon1.svg", "box": [10, 0, 10, 10]})";
+     },
+     "does not draw what cycler c2 shows on its frame 3"},
 };
 
 TEST(ClueGateCheck, FindsEveryClueThatShowsBeforeItsPuzzleTakesIt) {
