@@ -119,8 +119,7 @@ namespace {
 // Reads one record with the reason of the first misfit.
 class Reader {
  public:
-  Reader(const json& r, const LevelData& level, std::string& why)
-      : r_(r), level_(level), why_(why) {}
+  Reader(const json& r, std::string& why) : r_(r), why_(why) {}
 
   bool fail(const std::string& key, const std::string& what) {
     if (why_.empty()) why_ = "\"" + key + "\" " + what;
@@ -178,7 +177,6 @@ class Reader {
 
  private:
   const json& r_;
-  const LevelData& level_;
   std::string& why_;
 };
 
@@ -190,7 +188,7 @@ std::optional<RoomState> readRecord(const json& record, const LevelData& level, 
     why = "the record is not an object";
     return std::nullopt;
   }
-  Reader r(record, level, why);
+  Reader r(record, why);
   RoomState s = RoomState::start(level);
   const int frames = level.sceneCount() + 1;
   bool ok = true;

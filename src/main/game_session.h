@@ -117,7 +117,6 @@ class GameSession {
   std::unique_ptr<FixtureScene> fixture_;
   Point pointer_;
   bool adsHavePointer_ = false;
-  std::uint64_t adsRevision_ = 0;
 };
 
 }  // namespace latchkey
