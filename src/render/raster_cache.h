@@ -34,6 +34,7 @@ class RasterCache {
   void endFrame();
   void clear();
   void setBudget(std::size_t bytes) { budget_ = bytes; }
+  std::size_t budget() const { return budget_; }
   std::size_t bytes() const { return bytes_; }
   std::size_t size() const { return entries_.size(); }
   // How many rasters were made since construction; a frame that only blits adds none.

@@ -369,6 +369,7 @@ void Renderer::remember(const Stage& stage, int width, int height,
 }
 
 void Renderer::draw(const Stage& stage, cairo_t* cr, int width, int height) {
+  if (!fixedBudget_) rasters_->setBudget(cacheBudgetFor(width, height));
   cairo_matrix_t user;
   if (cr) cairo_get_matrix(cr, &user);
   std::optional<std::vector<DrawnItem>> items;
@@ -386,6 +387,7 @@ std::vector<PixelRect> Renderer::drawChanges(const Stage& stage, cairo_t* cr, in
                                              int height) {
   if (!cr || width <= 0 || height <= 0 || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return {};
   if (!needsRedraw(stage, width, height)) return {};
+  if (!fixedBudget_) rasters_->setBudget(cacheBudgetFor(width, height));
   cairo_matrix_t user;
   cairo_get_matrix(cr, &user);
   PixelRect target = outward(fromCairo(user).map({0, 0, double(width), double(height)}));
@@ -507,7 +509,17 @@ void Renderer::setBackground(std::uint32_t rgb) {
   background_ = rgb;
 }
 
-void Renderer::setCacheBudget(std::size_t bytes) { rasters_->setBudget(bytes); }
+void Renderer::setCacheBudget(std::size_t bytes) {
+  fixedBudget_ = true;
+  rasters_->setBudget(bytes);
+}
+
+std::size_t Renderer::cacheBudget() const { return rasters_->budget(); }
+
+std::size_t Renderer::cacheBudgetFor(int width, int height) {
+  std::size_t frame = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)) * 4;
+  return std::max(kMinCacheBytes, kCacheScreens * frame);
+}
 void Renderer::clearCache() { rasters_->clear(); }
 std::size_t Renderer::cachedBytes() const { return rasters_->bytes(); }
 std::uint64_t Renderer::rasterisations() const { return rasters_->rasterisations(); }

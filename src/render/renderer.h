@@ -80,8 +80,14 @@ class Renderer {
   // What shows where the art draws nothing, 0xRRGGBB; white by default.
   void setBackground(std::uint32_t rgb);
 
-  // Rasters beyond this many bytes are dropped, least recently used first (128 MiB by default).
+  // Rasters beyond the budget are dropped, least recently used first. By default the budget
+  // follows the target's size (kCacheScreens frames of it, at least kMinCacheBytes), so a
+  // larger window keeps as many scenes' rasters as a small one; setCacheBudget fixes it.
+  static constexpr std::size_t kCacheScreens = 16;
+  static constexpr std::size_t kMinCacheBytes = std::size_t{32} << 20;
+  static std::size_t cacheBudgetFor(int width, int height);
   void setCacheBudget(std::size_t bytes);
+  std::size_t cacheBudget() const;
   // Drops every raster (parsed pictures stay); the next frame rasterises afresh.
   void clearCache();
   std::size_t cachedBytes() const;
@@ -117,6 +123,7 @@ class Renderer {
   std::unique_ptr<TextPainter> text_;
   OverlayFn overlay_;
   OverlayLookFn overlayLook_;
+  bool fixedBudget_ = false;
   std::uint64_t overlayGeneration_ = 0;
   std::optional<Last> last_;
   bool dirty_ = true;

@@ -546,6 +546,34 @@ TEST(Redraw, AFrameAtTheSameSizeBlitsCachedRasters) {
   EXPECT_EQ(s.renderer.rasterisations(), made + 3);
 }
 
+TEST(RasterBudget, FollowsTheWindowAndDropsTheLeastRecentlyUsedFirst) {
+  Scene s;
+  ClipRef root = s.mount(Sym()
+                             .child("a", square())
+                             .child("b", square("blue.svg"), {.x = 200})
+                             .child("c", square("shadowed.svg"), {.x = 400}));
+  s.render(800, 480);
+  EXPECT_EQ(s.renderer.cacheBudget(), Renderer::kMinCacheBytes);
+  s.render(1920, 1080);
+  EXPECT_EQ(s.renderer.cacheBudget(), Renderer::kCacheScreens * 1920 * 1080 * 4);
+
+  // Room for two of the three squares' rasters: showing one at a time, the one shown longest
+  // ago is the one made again.
+  s.renderer.clearCache();
+  s.renderer.setCacheBudget(2 * 100 * 100 * 4);
+  auto show = [&](const char* name) {
+    for (const char* n : {"a", "b", "c"}) root.child(n).setVisible(std::string(n) == name);
+    s.render();
+    return s.renderer.rasterisations();
+  };
+  show("a");
+  show("b");
+  auto made = show("c");  // a, the oldest, goes
+  EXPECT_LE(s.renderer.cachedBytes(), 2u * 100 * 100 * 4);
+  EXPECT_EQ(show("b"), made) << "kept";
+  EXPECT_EQ(show("a"), made + 1) << "dropped, made again";
+}
+
 // --- overlay and debug outlines ----------------------------------------------------------------
 
 TEST(Overlay, DrawsAboveTheStageInStageUnits) {
