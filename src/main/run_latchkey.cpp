@@ -98,6 +98,9 @@ int runLatchkey(int argc, char** argv, const LevelCatalog& levels) {
   std::string framesGiven;
   cli.add_option("--quit-after-frames", framesGiven, "Quit once N frames were shown (measurements)")
       ->group("");
+  bool frameStats = false;
+  cli.add_flag("--frame-stats", frameStats, "At exit, print the longest frame (measurements)")
+      ->group("");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -164,7 +167,7 @@ int runLatchkey(int argc, char** argv, const LevelCatalog& levels) {
   auto session = GameSession::start(
       o, [&](DebugLog& log) { return windowPlatform(o, log); }, std::cerr);
   if (!session) return 1;
-  int rc = runWindow(*session, fullscreen, std::cerr, frames);
+  int rc = runWindow(*session, fullscreen, std::cerr, frames, frameStats ? &std::cout : nullptr);
   session.reset();
   SDL_Quit();
   return rc;

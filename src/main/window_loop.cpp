@@ -69,7 +69,8 @@ void pumpEvents(GameSession& session, Window& window) {
   }
 }
 
-int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int frames) {
+int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int frames,
+              std::ostream* frameStats) {
   std::string error;
   auto window = Window::open({.fullscreen = fullscreen,
                               .icon = (session.options().assets / "icons/latchkey.svg").string()},
@@ -80,7 +81,10 @@ int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int fram
   }
   using ClockT = std::chrono::steady_clock;
   auto last = ClockT::now();
+  double longest = 0;
+  long shown = 0, slow = 0;
   while (!session.quit()) {
+    auto woke = ClockT::now();
     pumpEvents(session, *window);
     if (session.platform().poll) session.platform().poll();
     auto now = ClockT::now();
@@ -93,7 +97,15 @@ int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int fram
     if (window->showHand(session.wantsHand(session.pointer())))
       session.log().line(std::string("pointer: ") +
                          (session.wantsHand(session.pointer()) ? "hand" : "arrow"));
-    if (window->present(session.renderer(), session.stage()) && frames > 0 && --frames == 0) break;
+    bool presented = window->present(session.renderer(), session.stage());
+    if (presented) {
+      // A frame's cost: the input, the tasks and the drawing since the loop woke up.
+      double ms = std::chrono::duration<double, std::milli>(ClockT::now() - woke).count();
+      longest = std::max(longest, ms);
+      ++shown;
+      slow += ms > 50;
+    }
+    if (presented && frames > 0 && --frames == 0) break;
     // Asleep in the event wait until the next task is due; the cap keeps the platform's polls
     // (finished link launchers, the network's state) going when nothing else is.
     Millis next = session.clock().nextDue();
@@ -101,6 +113,8 @@ int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int fram
         next < 0 ? kIdlePoll : std::clamp<Millis>(next - session.clock().now(), 1, kIdlePoll);
     SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
   }
+  if (frameStats)
+    *frameStats << "frames=" << shown << " longest_ms=" << longest << " over_50ms=" << slow << "\n";
   return 0;
 }
 
