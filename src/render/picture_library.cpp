@@ -140,6 +140,22 @@ std::string fileText(const std::string& path) {
 bool paintShadow(cairo_t* cr, RsvgHandle* handle, const Layer& layer, const RsvgRectangle& viewport,
                  GError** error) {
   const Shadow& s = *layer.shadow;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+  CairoSave clipped(cr);
+  // The layer's alpha is needed only where its ink lies, with room for the blur (three boxes of
+  // radius r reach 3r + 1): a plane of the whole picture per shadow would cost far more to fill
+  // and blur than the shadow is worth.
+  RsvgRectangle ink{}, logical{};
+  if (rsvg_handle_get_geometry_for_layer(handle, layer.element.c_str(), &viewport, &ink, &logical,
+                                         nullptr) &&
+      ink.width > 0 && ink.height > 0) {
+    double reach = 3 * s.blur + 2 / std::min(sx, sy);
+    cairo_rectangle(cr, ink.x - reach, ink.y - reach, ink.width + 2 * reach,
+                    ink.height + 2 * reach);
+    cairo_clip(cr);
+  }
   cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
   bool drawn = rsvg_handle_render_layer(handle, cr, layer.element.c_str(), &viewport, error);
   PatternPtr alpha(cairo_pop_group(cr));
@@ -149,20 +165,20 @@ bool paintShadow(cairo_t* cr, RsvgHandle* handle, const Layer& layer, const Rsvg
       cairo_surface_get_type(plane) != CAIRO_SURFACE_TYPE_IMAGE ||
       cairo_image_surface_get_format(plane) != CAIRO_FORMAT_A8)
     return true;  // no plane to blur: the layer is drawn without its shadow
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
   auto radius = [&](double scale) {
     double d = std::floor(s.blur * scale * 3 * std::sqrt(2 * M_PI) / 4 + 0.5);
     return int(std::clamp(std::lround((d - 1) / 2), 0L, 255L));
   };
   cairo_surface_flush(plane);
   boxBlur(cairo_image_surface_get_data(plane), cairo_image_surface_get_width(plane),
-          cairo_image_surface_get_height(plane), cairo_image_surface_get_stride(plane),
-          radius(std::hypot(m.xx, m.yx)), radius(std::hypot(m.xy, m.yy)), 3);
+          cairo_image_surface_get_height(plane), cairo_image_surface_get_stride(plane), radius(sx),
+          radius(sy), 3);
   cairo_surface_mark_dirty(plane);
   double dx = s.dx, dy = s.dy;
   cairo_user_to_device_distance(cr, &dx, &dy);
-  CairoSave saved(cr);
+  // The shadow falls beside the plane it was blurred in: painted through the picture's own clip.
+  cairo_restore(cr);
+  cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_matrix_t shift;
   cairo_matrix_init_translate(&shift, -dx, -dy);
