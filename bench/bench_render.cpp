@@ -1,6 +1,7 @@
 // Frames per second of the renderer at the stage's own size and at full HD, on a room built here
 // (a full-screen background, a dozen pictures, a few texts, nested and translucent clips, one
-// glowing piece) and on the art fixture's room. "Cached" frames are what the window loop draws
+// glowing piece), on the art fixture's room and on every scene of the game's three rooms, drawn
+// from their real art. "Cached" frames are what the window loop draws
 // while the stage changes (pictures already rasterised at that size); "cold" frames rasterise
 // every picture and text again, as after a resize.
 #include <benchmark/benchmark.h>
@@ -103,13 +104,15 @@ struct Fixture {
   }
 };
 
-void frames(benchmark::State& state, Scene scene, bool cold) {
-  Fixture f(scene);
+// Draws the fixture's stage at state's size as often as the benchmark asks, after one frame
+// that warms the cache; `cold` drops every raster before each frame. F has stage, renderer, log
+// and problem.
+template <class F>
+void drawFrames(benchmark::State& state, F& f, int w, int h, bool cold) {
   if (!f.problem.empty()) {
     state.SkipWithError(f.problem.c_str());
     return;
   }
-  int w = int(state.range(0)), h = int(state.range(1));
   SurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   CairoPtr cr(cairo_create(target.get()));
   f.renderer.draw(f.stage, cr.get(), w, h);
@@ -123,6 +126,11 @@ void frames(benchmark::State& state, Scene scene, bool cold) {
   if (!f.log.lines().empty()) state.SkipWithError(f.log.lines().front().c_str());
 }
 
+void frames(benchmark::State& state, Scene scene, bool cold) {
+  Fixture f(scene);
+  drawFrames(state, f, int(state.range(0)), int(state.range(1)), cold);
+}
+
 void BM_RoomCached(benchmark::State& state) { frames(state, Scene::Room, false); }
 void BM_RoomCold(benchmark::State& state) { frames(state, Scene::Room, true); }
 void BM_ArtFixtureCached(benchmark::State& state) { frames(state, Scene::ArtFixture, false); }
@@ -130,6 +138,59 @@ void BM_ArtFixtureCached(benchmark::State& state) { frames(state, Scene::ArtFixt
 BENCHMARK(BM_RoomCached)->Args({800, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomCold)->Args({800, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArtFixtureCached)->Args({800, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// --- the rooms' own art ------------------------------------------------------------------------
+
+const std::filesystem::path kAssets = LATCHKEY_BENCH_ASSETS;
+
+// The game's art, loaded once for every benchmark below.
+const ArtLibrary& gameArt() {
+  static const ArtLibrary art = ArtLibrary::fromFolder(kAssets / "art");
+  return art;
+}
+
+// Room `level`'s clip stopped on scene `scene` (frame scene + 1), as the game screen shows it:
+// the room's walls, the panel, the arrows, the inner window.
+struct RoomScene {
+  Scheduler clock;
+  DebugLog log;
+  Stage stage{clock, log};
+  Renderer renderer{log};
+  std::string problem;
+
+  RoomScene(int level, int scene) {
+    SymbolPtr top = gameArt().symbol("level" + std::to_string(level) + "_clip");
+    if (!gameArt().ok() || !top) {
+      problem = "the game's art does not load from " + (kAssets / "art").string();
+      return;
+    }
+    ClipRef root = stage.create(top, "root");
+    stage.setRoot(root);
+    stage.setFrameRate(gameArt().fps());
+    root.gotoAndStop(scene + 1);
+  }
+};
+
+// A first drawing (every picture rasterised afresh, as on a first visit or after a resize) or a
+// warm one (everything cached: a whole frame blitted) of one scene of one room.
+void roomFrames(benchmark::State& state, bool cold) {
+  RoomScene f(int(state.range(0)), int(state.range(1)));
+  drawFrames(state, f, int(state.range(2)), int(state.range(3)), cold);
+}
+
+void BM_RoomSceneCold(benchmark::State& state) { roomFrames(state, true); }
+void BM_RoomSceneWarm(benchmark::State& state) { roomFrames(state, false); }
+
+// Every scene of every room (level, scene, width, height).
+void everyScene(benchmark::internal::Benchmark* b) {
+  const int scenes[] = {0, 5, 5, 6};
+  for (auto [w, h] : {std::pair{800, 480}, std::pair{1920, 1080}})
+    for (int level = 1; level <= 3; ++level)
+      for (int scene = 1; scene <= scenes[level]; ++scene) b->Args({level, scene, w, h});
+}
+
+BENCHMARK(BM_RoomSceneCold)->Apply(everyScene)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomSceneWarm)->Apply(everyScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace latchkey

@@ -9,7 +9,7 @@ xvfb_start() {
   local fifo="$1/xvfb.displayfd"
   rm -f "$fifo"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$1/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fifo" >"$1/xvfb.log" 2>&1 &
   xvfb=$!
   local number=""
   read -r -t 30 number <"$fifo" || true
