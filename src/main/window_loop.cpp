@@ -13,6 +13,10 @@ namespace latchkey {
 
 namespace {
 constexpr Millis kIdlePoll = 250;
+// How long a frame may spend making new rasters before it makes them soft, and how long a slice
+// of sharpening between frames lasts.
+constexpr int kFrameBudget = 30;
+constexpr int kSharpenSlice = 20;
 }  // namespace
 
 void pumpEvents(GameSession& session, Window& window) {
@@ -79,6 +83,7 @@ int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int fram
     err << "cannot open the window: " << error << "\n";
     return 1;
   }
+  session.renderer().setFrameBudget(kFrameBudget);
   using ClockT = std::chrono::steady_clock;
   auto last = ClockT::now();
   double longest = 0;
@@ -103,9 +108,16 @@ int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int fram
       double ms = std::chrono::duration<double, std::milli>(ClockT::now() - woke).count();
       longest = std::max(longest, ms);
       ++shown;
-      slow += ms > 50;
+      if (ms > 50) {
+        ++slow;
+        if (frameStats)
+          *frameStats << "slow_frame_ms=" << ms << " at_ms=" << session.clock().now() << "\n";
+      }
     }
     if (presented && frames > 0 && --frames == 0) break;
+    // Pictures first shown soft are made sharp between frames, a slice at a time, before the
+    // loop sleeps.
+    if (session.renderer().blurry() && session.renderer().sharpen(kSharpenSlice)) continue;
     // Asleep in the event wait until the next task is due; the cap keeps the platform's polls
     // (finished link launchers, the network's state) going when nothing else is.
     Millis next = session.clock().nextDue();

@@ -15,6 +15,10 @@ constexpr double kAxisEpsilon = 1e-9;
 // ago, a countdown's old texts); checked every kSweepEvery frames.
 constexpr std::uint64_t kMaxIdleFrames = 600;
 constexpr std::uint64_t kSweepEvery = 64;
+// A raster made late in a frame is made this many times smaller each way, and only when it is
+// large enough for that to save time.
+constexpr long kSoftScale = 4;
+constexpr long kSoftMinPixels = 64 * 64;
 
 bool drawable(const cairo_matrix_t& m) {
   double det = m.xx * m.yy - m.xy * m.yx;
@@ -38,6 +42,23 @@ void RasterCache::paintVector(cairo_t* cr, const cairo_matrix_t& toDevice, doubl
   cairo_paint_with_alpha(cr, alpha);
 }
 
+SurfacePtr RasterCache::make(const Rect& area, long w, long h, bool flipX, bool flipY,
+                             const PaintFn& content) {
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h)));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  {
+    CairoPtr rc(cairo_create(surface.get()));
+    // area -> [0, w] x [0, h], mirrored where the target mirrors it.
+    cairo_translate(rc.get(), flipX ? double(w) : 0, flipY ? double(h) : 0);
+    cairo_scale(rc.get(), (flipX ? -1 : 1) * double(w) / area.w,
+                (flipY ? -1 : 1) * double(h) / area.h);
+    cairo_translate(rc.get(), -area.x, -area.y);
+    content(rc.get());
+  }
+  cairo_surface_flush(surface.get());
+  return surface;
+}
+
 cairo_surface_t* RasterCache::raster(const std::string& key, const Rect& area, long w, long h,
                                      bool flipX, bool flipY, const PaintFn& content) {
   std::string full = key;
@@ -46,27 +67,45 @@ cairo_surface_t* RasterCache::raster(const std::string& key, const Rect& area, l
           std::to_string(h) + (flipX ? "-" : "+") + (flipY ? "-" : "+");
   auto it = entries_.find(full);
   if (it == entries_.end()) {
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h)));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    {
-      CairoPtr rc(cairo_create(surface.get()));
-      // area -> [0, w] x [0, h], mirrored where the target mirrors it.
-      cairo_translate(rc.get(), flipX ? double(w) : 0, flipY ? double(h) : 0);
-      cairo_scale(rc.get(), (flipX ? -1 : 1) * double(w) / area.w,
-                  (flipY ? -1 : 1) * double(h) / area.h);
-      cairo_translate(rc.get(), -area.x, -area.y);
-      content(rc.get());
-    }
-    cairo_surface_flush(surface.get());
     Entry e;
-    e.bytes = std::size_t(cairo_image_surface_get_stride(surface.get())) * std::size_t(h);
-    e.surface = std::move(surface);
+    bool late = deadline_ && Clock::now() > *deadline_ && w * h >= kSoftMinPixels;
+    long sw = late ? std::max(1L, w / kSoftScale) : w, sh = late ? std::max(1L, h / kSoftScale) : h;
+    e.surface = make(area, sw, sh, flipX, flipY, content);
+    if (!e.surface) return nullptr;
+    if (late) {
+      e.content = content;
+      e.area = area;
+      e.w = w;
+      e.h = h;
+      e.flipX = flipX;
+      e.flipY = flipY;
+      ++soft_;
+    }
+    e.bytes = std::size_t(cairo_image_surface_get_stride(e.surface.get())) * std::size_t(sh);
     bytes_ += e.bytes;
     ++made_;
     it = entries_.emplace(std::move(full), std::move(e)).first;
   }
   it->second.used = frame_;
   return it->second.surface.get();
+}
+
+bool RasterCache::sharpen(Clock::time_point until) {
+  bool any = false;
+  for (auto& [key, e] : entries_) {
+    if (!e.content) continue;
+    if (Clock::now() > until) break;
+    if (SurfacePtr sharp = make(e.area, e.w, e.h, e.flipX, e.flipY, e.content)) {
+      bytes_ -= e.bytes;
+      e.bytes = std::size_t(cairo_image_surface_get_stride(sharp.get())) * std::size_t(e.h);
+      bytes_ += e.bytes;
+      e.surface = std::move(sharp);
+    }
+    e.content = nullptr;
+    --soft_;
+    any = true;
+  }
+  return any;
 }
 
 void RasterCache::paint(cairo_t* cr, const cairo_matrix_t& m, const Rect& area,
@@ -98,8 +137,16 @@ void RasterCache::paint(cairo_t* cr, const cairo_matrix_t& m, const Rect& area,
   }
   CairoSave saved(cr);
   cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, surface, double(x0), double(y0));
+  int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
   cairo_rectangle(cr, double(x0), double(y0), double(w), double(h));
+  cairo_translate(cr, double(x0), double(y0));
+  if (sw != w || sh != h) {
+    cairo_scale(cr, double(w) / sw, double(h) / sh);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  } else {
+    cairo_set_source_surface(cr, surface, 0, 0);
+  }
   if (alpha >= 1) {
     cairo_fill(cr);
   } else {
@@ -125,10 +172,11 @@ void RasterCache::paintTurned(cairo_t* cr, const cairo_matrix_t& m, const Rect& 
   cairo_identity_matrix(cr);
   cairo_transform(cr, &m);
   cairo_translate(cr, area.x, area.y);
-  cairo_scale(cr, area.w / double(w), area.h / double(h));
+  int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
+  cairo_scale(cr, area.w / double(sw), area.h / double(sh));
   cairo_set_source_surface(cr, surface, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_rectangle(cr, 0, 0, double(w), double(h));
+  cairo_rectangle(cr, 0, 0, double(sw), double(sh));
   if (alpha >= 1) {
     cairo_fill(cr);
   } else {
@@ -142,6 +190,7 @@ void RasterCache::endFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
       if (it->second.used + kMaxIdleFrames < frame_) {
         bytes_ -= it->second.bytes;
+        if (it->second.content) --soft_;
         it = entries_.erase(it);
       } else {
         ++it;
@@ -163,6 +212,7 @@ void RasterCache::endFrame() {
     }
     for (const auto& k : drop) {
       bytes_ -= entries_.at(k).bytes;
+      if (entries_.at(k).content) --soft_;
       entries_.erase(k);
     }
   }
@@ -172,6 +222,7 @@ void RasterCache::endFrame() {
 void RasterCache::clear() {
   entries_.clear();
   bytes_ = 0;
+  soft_ = 0;
 }
 
 }  // namespace latchkey

@@ -2,9 +2,11 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -18,8 +20,10 @@ namespace latchkey {
 // axes axis-aligned can be blitted this way; anything rotated or skewed is drawn as vectors.
 class RasterCache {
  public:
-  // Draws the content in user units of `area` (the region it covers).
+  // Draws the content in user units of `area` (the region it covers). Kept for sharpening
+  // later, so it must own what it draws.
   using PaintFn = std::function<void(cairo_t*)>;
+  using Clock = std::chrono::steady_clock;
 
   explicit RasterCache(std::size_t budgetBytes = std::size_t{128} << 20) : budget_(budgetBytes) {}
 
@@ -33,6 +37,13 @@ class RasterCache {
   // the frame just drawn.
   void endFrame();
   void clear();
+  // Rasters made after `deadline` (until the next endFrame) are made at a quarter of their size
+  // and stretched, so that a frame that meets much new art still comes at once; sharpen() then
+  // makes them properly. No deadline: every raster is made sharp.
+  void setDeadline(std::optional<Clock::time_point> deadline) { deadline_ = deadline; }
+  bool hasSoft() const { return soft_ > 0; }
+  // Makes soft rasters sharp until `until`; true when it sharpened any.
+  bool sharpen(Clock::time_point until);
   void setBudget(std::size_t bytes) { budget_ = bytes; }
   std::size_t budget() const { return budget_; }
   std::size_t bytes() const { return bytes_; }
@@ -45,7 +56,14 @@ class RasterCache {
     SurfacePtr surface;
     std::size_t bytes = 0;
     std::uint64_t used = 0;
+    // A soft raster: what it must become.
+    PaintFn content;
+    Rect area;
+    long w = 0, h = 0;
+    bool flipX = false, flipY = false;
   };
+  static SurfacePtr make(const Rect& area, long w, long h, bool flipX, bool flipY,
+                         const PaintFn& content);
 
   // The kept raster of `key` for `area` at w x h pixels, made on first use; null when cairo
   // cannot make one.
@@ -61,6 +79,8 @@ class RasterCache {
   std::size_t bytes_ = 0;
   std::uint64_t frame_ = 1;
   std::uint64_t made_ = 0;
+  std::optional<Clock::time_point> deadline_;
+  std::size_t soft_ = 0;
 };
 
 }  // namespace latchkey

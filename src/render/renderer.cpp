@@ -192,7 +192,9 @@ class Renderer::Painter {
       case GraphicKind::Picture:
         r_.rasters_->paint(
             cr_, m, g.box, "P" + g.picture, alpha,
-            [&](cairo_t* cr) { r_.pictures_->draw(cr, g.picture, g.box, sym.name); }, pixels_);
+            [pictures = r_.pictures_.get(), picture = g.picture, box = g.box,
+             symbol = sym.name](cairo_t* cr) { pictures->draw(cr, picture, box, symbol); },
+            pixels_);
         break;
       case GraphicKind::Text: {
         if (text.empty()) break;
@@ -200,7 +202,10 @@ class Renderer::Painter {
         double pad = g.style.size;
         r_.rasters_->paint(
             cr_, m, expanded(g.box, pad, pad), textKey(g, text), alpha,
-            [&](cairo_t* cr) { r_.text_->draw(cr, g.box, g.style, text); }, pixels_);
+            [painter = r_.text_.get(), box = g.box, style = g.style, text](cairo_t* cr) {
+              painter->draw(cr, box, style, text);
+            },
+            pixels_);
         break;
       }
       case GraphicKind::TapArea:
@@ -370,13 +375,34 @@ void Renderer::remember(const Stage& stage, int width, int height,
 
 void Renderer::draw(const Stage& stage, cairo_t* cr, int width, int height) {
   if (!fixedBudget_) rasters_->setBudget(cacheBudgetFor(width, height));
+  startFrame();
   cairo_matrix_t user;
   if (cr) cairo_get_matrix(cr, &user);
   std::optional<std::vector<DrawnItem>> items;
   if (cr && width > 0 && height > 0) items = survey(stage, user, width, height);
   paintFrame(stage, cr, width, height);
-  rasters_->endFrame();
+  endFrame();
   remember(stage, width, height, std::move(items));
+}
+
+void Renderer::startFrame() {
+  if (frameBudgetMs_ > 0)
+    rasters_->setDeadline(RasterCache::Clock::now() + std::chrono::milliseconds(frameBudgetMs_));
+  else
+    rasters_->setDeadline(std::nullopt);
+}
+
+void Renderer::endFrame() {
+  rasters_->endFrame();
+  rasters_->setDeadline(std::nullopt);
+}
+
+bool Renderer::blurry() const { return rasters_->hasSoft(); }
+
+bool Renderer::sharpen(int ms) {
+  if (!rasters_->sharpen(RasterCache::Clock::now() + std::chrono::milliseconds(ms))) return false;
+  dirty_ = true;
+  return true;
 }
 
 bool Renderer::drawIfNeeded(const Stage& stage, cairo_t* cr, int width, int height) {
@@ -388,6 +414,7 @@ std::vector<PixelRect> Renderer::drawChanges(const Stage& stage, cairo_t* cr, in
   if (!cr || width <= 0 || height <= 0 || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return {};
   if (!needsRedraw(stage, width, height)) return {};
   if (!fixedBudget_) rasters_->setBudget(cacheBudgetFor(width, height));
+  startFrame();
   cairo_matrix_t user;
   cairo_get_matrix(cr, &user);
   PixelRect target = outward(fromCairo(user).map({0, 0, double(width), double(height)}));
@@ -401,7 +428,10 @@ std::vector<PixelRect> Renderer::drawChanges(const Stage& stage, cairo_t* cr, in
   }
   std::vector<PixelRect> damage = damageBetween(*last_->items, *items, target);
   for (const PixelRect& r : damage) paintFrame(stage, cr, width, height, &r);
-  if (!damage.empty()) rasters_->endFrame();
+  if (damage.empty())
+    rasters_->setDeadline(std::nullopt);
+  else
+    endFrame();
   remember(stage, width, height, std::move(items));
   return damage;
 }
@@ -481,6 +511,8 @@ bool Renderer::writePng(const Stage& stage, int width, int height, const std::st
   if (status == CAIRO_STATUS_SUCCESS) {
     CairoPtr cr(cairo_create(surface.get()));
     // Not draw(): a screenshot must not make the window think its own target is up to date.
+    // It shows every picture sharp, whatever the window still waits for.
+    rasters_->sharpen(RasterCache::Clock::time_point::max());
     paintFrame(stage, cr.get(), width, height);
     rasters_->endFrame();
     cairo_surface_flush(surface.get());

@@ -86,6 +86,15 @@ class Renderer {
   static constexpr std::size_t kCacheScreens = 16;
   static constexpr std::size_t kMinCacheBytes = std::size_t{32} << 20;
   static std::size_t cacheBudgetFor(int width, int height);
+  // Frames drawn for the window should come at once: rasters made after `ms` of a frame are made
+  // soft (small, stretched) and sharpened later by sharpen(). 0 (the default, and what
+  // screenshots always get) makes every raster sharp at once.
+  void setFrameBudget(int ms) { frameBudgetMs_ = ms; }
+  // Whether soft rasters wait to be sharpened.
+  bool blurry() const;
+  // Sharpens soft rasters for up to `ms`; when it did, the next frame repaints the target whole
+  // (from rasters, so it costs little). True when it sharpened any.
+  bool sharpen(int ms);
   void setCacheBudget(std::size_t bytes);
   std::size_t cacheBudget() const;
   // Drops every raster (parsed pictures stay); the next frame rasterises afresh.
@@ -114,6 +123,9 @@ class Renderer {
   std::optional<std::vector<DrawnItem>> survey(const Stage& stage, const cairo_matrix_t& user,
                                                int width, int height);
   std::uint64_t overlayKey() const;
+  // Starts or ends a frame's deadline for the raster cache.
+  void startFrame();
+  void endFrame();
   void remember(const Stage& stage, int width, int height,
                 std::optional<std::vector<DrawnItem>> items);
 
@@ -124,6 +136,7 @@ class Renderer {
   OverlayFn overlay_;
   OverlayLookFn overlayLook_;
   bool fixedBudget_ = false;
+  int frameBudgetMs_ = 0;
   std::uint64_t overlayGeneration_ = 0;
   std::optional<Last> last_;
   bool dirty_ = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "render/cairo_ptr.h"
+#include "render/raster_cache.h"
 #include "render/renderer.h"
 #include "scene.h"
 
@@ -572,6 +574,45 @@ TEST(RasterBudget, FollowsTheWindowAndDropsTheLeastRecentlyUsedFirst) {
   EXPECT_LE(s.renderer.cachedBytes(), 2u * 100 * 100 * 4);
   EXPECT_EQ(show("b"), made) << "kept";
   EXPECT_EQ(show("a"), made + 1) << "dropped, made again";
+}
+
+TEST(SoftRasters, ALateFrameShowsThemStretchedUntilSharpened) {
+  // A red disc with a sharp white ring: soft, the ring smears; sharpened, it is as a raster made
+  // in time.
+  auto disc = [](cairo_t* cr) {
+    cairo_arc(cr, 100, 100, 90, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_fill(cr);
+    cairo_arc(cr, 100, 100, 60, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+  };
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, 2, 2);
+  auto paint = [&](RasterCache& cache) {
+    Image img(400, 400);
+    CairoPtr cr(cairo_create(img.surface()));
+    cache.paint(cr.get(), m, {0, 0, 200, 200}, "disc", 1, disc, {0, 0, 400, 400});
+    cache.endFrame();
+    return img;
+  };
+  RasterCache onTime;
+  Image sharp = paint(onTime);
+  EXPECT_FALSE(onTime.hasSoft());
+
+  RasterCache late;
+  late.setDeadline(RasterCache::Clock::now() - std::chrono::seconds(1));
+  Image soft = paint(late);
+  late.setDeadline(std::nullopt);
+  ASSERT_TRUE(late.hasSoft());
+  EXPECT_EQ(soft.at(200, 200), kRed) << "a soft raster still shows its picture";
+  EXPECT_NE(soft.at(200, 80), sharp.at(200, 80)) << "the ring is smeared";
+  EXPECT_TRUE(late.sharpen(RasterCache::Clock::time_point::max()));
+  EXPECT_FALSE(late.hasSoft());
+  Image after = paint(late);
+  for (int y = 0; y < 400; y += 3)
+    for (int x = 0; x < 400; x += 3) ASSERT_EQ(after.at(x, y), sharp.at(x, y)) << x << "," << y;
 }
 
 // --- overlay and debug outlines ----------------------------------------------------------------
