@@ -9,8 +9,11 @@ by librsvg at every size, slowly. This tool removes such filters and lays the pi
 the renderer instead: the picture's top-level content becomes a row of layers, each a <g> with
 an id and a data-latchkey-layer attribute, where a shadowed element is a layer of its own whose
 data-latchkey-shadow attribute holds "dx dy blur colour opacity" (offset and blur's standard
-deviation in the picture's units). The renderer draws the layers in order, each shadow blurred
-from its layer's alpha just under it, and keeps the result per picture and size.
+deviation in the picture's units); an element whose filter only blurs it (a single
+feGaussianBlur of SourceGraphic) becomes a layer whose data-latchkey-blur attribute holds the
+standard deviation. The renderer draws the layers in order, each shadow blurred from its layer's
+alpha just under it, each blurred layer blurred itself, and keeps the result per picture and
+size.
 
 Running it again on a converted picture changes nothing; a converted picture that gained new
 filters is laid out afresh. Filters on nested elements, and filters that are not plain drop
@@ -28,6 +31,7 @@ SVG = "http://www.w3.org/2000/svg"
 XLINK = "http://www.w3.org/1999/xlink"
 LAYER = "data-latchkey-layer"
 SHADOW = "data-latchkey-shadow"
+BLUR = "data-latchkey-blur"
 NOT_PAINTED = {"defs", "title", "desc", "metadata", "style", "script"}
 
 
@@ -68,6 +72,19 @@ def drop_shadow(filt):
                      colour.lower(), number(flood.get("flood-opacity"), "1")])
 
 
+def blur_only(filt):
+    """The standard deviation of a filter that only blurs its element, or None."""
+    steps = [c for c in filt if isinstance(c.tag, str)]
+    if len(steps) != 1 or local(steps[0].tag) != "feGaussianBlur":
+        return None
+    if steps[0].get("in") not in (None, "", "SourceGraphic"):
+        return None
+    deviation = (steps[0].get("stdDeviation") or "0").split()
+    if len(deviation) == 2 and deviation[0] != deviation[1]:
+        return None
+    return number(deviation[0])
+
+
 def filter_ref(element):
     match = re.fullmatch(r"\s*url\(\s*#([^)\s]+)\s*\)\s*", element.get("filter") or "")
     return match.group(1) if match else None
@@ -76,13 +93,18 @@ def filter_ref(element):
 def convert(root):
     """Lays out one parsed picture; True when it changed."""
     filters = {f.get("id"): f for f in root.iter("{%s}filter" % SVG) if f.get("id")}
-    shadows = {fid: drop_shadow(f) for fid, f in filters.items()}
+    effects = {}
+    for fid, f in filters.items():
+        if drop_shadow(f):
+            effects[fid] = (SHADOW, drop_shadow(f))
+        elif blur_only(f):
+            effects[fid] = (BLUR, blur_only(f))
 
     # Undo an earlier layout first, so that the picture is laid out from its plain content.
     content = []
     for child in list(root):
         if local(child.tag) == "g" and child.get(LAYER) is not None:
-            if child.get(SHADOW) is not None:
+            if child.get(SHADOW) is not None or child.get(BLUR) is not None:
                 content.append(child)
             else:
                 content.extend(list(child))
@@ -90,18 +112,20 @@ def convert(root):
             content.append(child)
 
     def shadow_of(el):
+        """(attribute, value) of the effect the renderer draws for el, or None."""
         if not isinstance(el.tag, str) or local(el.tag) in NOT_PAINTED:
             return None
-        if el.get(SHADOW) is not None:
-            return el.get(SHADOW)
+        for kind in (SHADOW, BLUR):
+            if el.get(LAYER) is not None and el.get(kind) is not None:
+                return (kind, el.get(kind))
         ref = filter_ref(el)
-        return shadows.get(ref) if ref else None
+        return effects.get(ref) if ref else None
 
     if not any(shadow_of(el) for el in content):
         return False
 
     dissolved = {child for child in root if local(child.tag) == "g" and child.get(LAYER) is not None
-                 and child.get(SHADOW) is None}
+                 and child.get(SHADOW) is None and child.get(BLUR) is None}
     used_ids = {el.get("id") for el in root.iter() if el.get("id") and el not in dissolved}
     counters = {}
 
@@ -129,14 +153,16 @@ def convert(root):
             run.append(el)
             continue
         run = None
-        if el.get(LAYER) is not None and el.get(SHADOW) is not None:
+        if el.get(LAYER) is not None and (el.get(SHADOW) is not None or el.get(BLUR) is not None):
             layout.append(el)
             continue
         # The shadowed element keeps its own attributes inside a layer of its own: a filter's
         # offsets are in the element's user space, which is the layer's.
         if el.get("filter") is not None:
             del el.attrib["filter"]
-        layer = ET.Element("{%s}g" % SVG, {"id": fresh_id("lk-shadow-"), LAYER: "", SHADOW: shadow})
+        kind, value = shadow
+        prefix = "lk-shadow-" if kind == SHADOW else "lk-blur-"
+        layer = ET.Element("{%s}g" % SVG, {"id": fresh_id(prefix), LAYER: "", kind: value})
         layer.append(el)
         layout.append(layer)
 

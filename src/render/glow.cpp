@@ -38,6 +38,19 @@ void boxBlur(std::uint8_t* data, int width, int height, int stride, int radiusX,
     for (int x = 0; x < width; ++x) blurLine(data + x, height, stride, radiusY, scratch);
 }
 
+void boxBlurArgb(std::uint8_t* data, int width, int height, int stride, int radiusX, int radiusY,
+                 int passes) {
+  std::vector<int> scratch;
+  for (int channel = 0; channel < 4; ++channel) {
+    for (int p = 0; p < passes && radiusX > 0; ++p)
+      for (int y = 0; y < height; ++y)
+        blurLine(data + std::ptrdiff_t(y) * stride + channel, width, 4, radiusX, scratch);
+    for (int p = 0; p < passes && radiusY > 0; ++p)
+      for (int x = 0; x < width; ++x)
+        blurLine(data + x * 4 + channel, height, stride, radiusY, scratch);
+  }
+}
+
 SurfacePtr composeGlow(cairo_surface_t* content, const Glow& g, double blurX, double blurY) {
   cairo_surface_flush(content);
   int w = cairo_image_surface_get_width(content), h = cairo_image_surface_get_height(content);

@@ -14,6 +14,10 @@ namespace latchkey {
 void boxBlur(std::uint8_t* data, int width, int height, int stride, int radiusX, int radiusY,
              int passes);
 
+// The same for a premultiplied ARGB32 plane, all four channels alike.
+void boxBlurArgb(std::uint8_t* data, int width, int height, int stride, int radiusX, int radiusY,
+                 int passes);
+
 // A clip's look with its glow: `content` is the clip rasterised (ARGB32, premultiplied) with
 // room around it for the glow to spread; blurX/blurY are the glow's blur in pixels of that
 // raster. Returns a new ARGB32 surface of the same size: the tinted glow under the content for an

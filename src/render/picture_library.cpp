@@ -28,6 +28,7 @@ struct Shadow {
 struct Layer {
   std::string element;  // "#id"
   std::optional<Shadow> shadow;
+  std::optional<double> blur;  // the layer itself blurred: a standard deviation
 };
 
 }  // namespace
@@ -117,10 +118,16 @@ std::vector<Layer> layersOf(const std::string& svg) {
     std::string_view tag(svg.data() + open, close - open);
     auto id = attribute(tag, "id");
     if (!id || id->empty()) return {};
-    Layer layer{"#" + *id, std::nullopt};
+    Layer layer{"#" + *id, std::nullopt, std::nullopt};
     if (auto shadow = attribute(tag, "data-latchkey-shadow")) {
       layer.shadow = parseShadow(*shadow);
       if (!layer.shadow) return {};
+    }
+    if (auto blur = attribute(tag, "data-latchkey-blur")) {
+      char* end = nullptr;
+      double deviation = std::strtod(blur->c_str(), &end);
+      if (end == blur->c_str() || !std::isfinite(deviation) || deviation < 0) return {};
+      layer.blur = deviation;
     }
     layers.push_back(std::move(layer));
   }
@@ -134,51 +141,67 @@ std::string fileText(const std::string& path) {
   return std::move(text).str();
 }
 
-// Paints the shadow of one layer: the layer's alpha, blurred, offset and tinted, in cr's user
-// space. SVG blurs with a Gaussian; three box blurs of the width the SVG rules give for its
-// standard deviation are its usual stand-in.
-bool paintShadow(cairo_t* cr, RsvgHandle* handle, const Layer& layer, const RsvgRectangle& viewport,
-                 GError** error) {
-  const Shadow& s = *layer.shadow;
+const cairo_matrix_t kIdentity = {1, 0, 0, 1, 0, 0};
+
+// One layer rendered alone into a plane around its ink, with room for a blur of `deviation` (in
+// the picture's units; three boxes of radius r reach 3r + 1), then blurred as SVG blurs: three
+// box blurs of the width the SVG rules give for a Gaussian of that deviation. A plane of the
+// whole picture per layer would cost far more to fill and blur than the effect is worth. Null
+// when the layer cannot be drawn (`drawn` false) or there is no image plane to blur.
+PatternPtr blurredLayer(cairo_t* cr, RsvgHandle* handle, const Layer& layer,
+                        const RsvgRectangle& viewport, double deviation, cairo_content_t content,
+                        bool& drawn, GError** error) {
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
   CairoSave clipped(cr);
-  // The layer's alpha is needed only where its ink lies, with room for the blur (three boxes of
-  // radius r reach 3r + 1): a plane of the whole picture per shadow would cost far more to fill
-  // and blur than the shadow is worth.
   RsvgRectangle ink{}, logical{};
   if (rsvg_handle_get_geometry_for_layer(handle, layer.element.c_str(), &viewport, &ink, &logical,
                                          nullptr) &&
       ink.width > 0 && ink.height > 0) {
-    double reach = 3 * s.blur + 2 / std::min(sx, sy);
+    double reach = 3 * deviation + 2 / std::min(sx, sy);
     cairo_rectangle(cr, ink.x - reach, ink.y - reach, ink.width + 2 * reach,
                     ink.height + 2 * reach);
     cairo_clip(cr);
   }
-  cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
-  bool drawn = rsvg_handle_render_layer(handle, cr, layer.element.c_str(), &viewport, error);
-  PatternPtr alpha(cairo_pop_group(cr));
-  if (!drawn) return false;
+  cairo_push_group_with_content(cr, content);
+  drawn = rsvg_handle_render_layer(handle, cr, layer.element.c_str(), &viewport, error);
+  PatternPtr group(cairo_pop_group(cr));
   cairo_surface_t* plane = nullptr;
-  if (cairo_pattern_get_surface(alpha.get(), &plane) != CAIRO_STATUS_SUCCESS ||
+  cairo_format_t format = content == CAIRO_CONTENT_ALPHA ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
+  if (!drawn || cairo_pattern_get_surface(group.get(), &plane) != CAIRO_STATUS_SUCCESS ||
       cairo_surface_get_type(plane) != CAIRO_SURFACE_TYPE_IMAGE ||
-      cairo_image_surface_get_format(plane) != CAIRO_FORMAT_A8)
-    return true;  // no plane to blur: the layer is drawn without its shadow
+      cairo_image_surface_get_format(plane) != format)
+    return nullptr;
   auto radius = [&](double scale) {
-    double d = std::floor(s.blur * scale * 3 * std::sqrt(2 * M_PI) / 4 + 0.5);
+    double d = std::floor(deviation * scale * 3 * std::sqrt(2 * M_PI) / 4 + 0.5);
     return int(std::clamp(std::lround((d - 1) / 2), 0L, 255L));
   };
   cairo_surface_flush(plane);
-  boxBlur(cairo_image_surface_get_data(plane), cairo_image_surface_get_width(plane),
-          cairo_image_surface_get_height(plane), cairo_image_surface_get_stride(plane), radius(sx),
-          radius(sy), 3);
+  auto* data = cairo_image_surface_get_data(plane);
+  int w = cairo_image_surface_get_width(plane), h = cairo_image_surface_get_height(plane);
+  int stride = cairo_image_surface_get_stride(plane);
+  if (format == CAIRO_FORMAT_A8)
+    boxBlur(data, w, h, stride, radius(sx), radius(sy), 3);
+  else
+    boxBlurArgb(data, w, h, stride, radius(sx), radius(sy), 3);
   cairo_surface_mark_dirty(plane);
+  return group;
+}
+
+// Paints the shadow of one layer: the layer's alpha, blurred, offset and tinted, in cr's user
+// space.
+bool paintShadow(cairo_t* cr, RsvgHandle* handle, const Layer& layer, const RsvgRectangle& viewport,
+                 GError** error) {
+  const Shadow& s = *layer.shadow;
+  bool drawn = false;
+  PatternPtr alpha =
+      blurredLayer(cr, handle, layer, viewport, s.blur, CAIRO_CONTENT_ALPHA, drawn, error);
+  if (!alpha) return drawn;  // no plane to blur: the layer is drawn without its shadow
   double dx = s.dx, dy = s.dy;
   cairo_user_to_device_distance(cr, &dx, &dy);
-  // The shadow falls beside the plane it was blurred in: painted through the picture's own clip.
-  cairo_restore(cr);
-  cairo_save(cr);
+  // The shadow falls beside the plane it was blurred in, in device pixels.
+  CairoSave saved(cr);
   cairo_identity_matrix(cr);
   cairo_matrix_t shift;
   cairo_matrix_init_translate(&shift, -dx, -dy);
@@ -186,6 +209,22 @@ bool paintShadow(cairo_t* cr, RsvgHandle* handle, const Layer& layer, const Rsvg
   cairo_set_source_rgba(cr, ((s.colour >> 16) & 0xFF) / 255.0, ((s.colour >> 8) & 0xFF) / 255.0,
                         (s.colour & 0xFF) / 255.0, s.opacity);
   cairo_mask(cr, alpha.get());
+  return true;
+}
+
+// Paints a layer blurred: its own colours, spread by the blur.
+bool paintBlurred(cairo_t* cr, RsvgHandle* handle, const Layer& layer,
+                  const RsvgRectangle& viewport, GError** error) {
+  bool drawn = false;
+  PatternPtr look = blurredLayer(cr, handle, layer, viewport, *layer.blur,
+                                 CAIRO_CONTENT_COLOR_ALPHA, drawn, error);
+  if (!look)
+    return drawn && rsvg_handle_render_layer(handle, cr, layer.element.c_str(), &viewport, error);
+  CairoSave saved(cr);
+  cairo_identity_matrix(cr);
+  cairo_pattern_set_matrix(look.get(), &kIdentity);
+  cairo_set_source(cr, look.get());
+  cairo_paint(cr);
   return true;
 }
 
@@ -198,6 +237,10 @@ bool render(cairo_t* cr, RsvgHandle* handle, const std::vector<Layer>& layers,
   if (layers.empty()) return rsvg_handle_render_document(handle, cr, &viewport, error);
   for (const Layer& layer : layers) {
     if (layer.shadow && !paintShadow(cr, handle, layer, viewport, error)) return false;
+    if (layer.blur) {
+      if (!paintBlurred(cr, handle, layer, viewport, error)) return false;
+      continue;
+    }
     if (!rsvg_handle_render_layer(handle, cr, layer.element.c_str(), &viewport, error))
       return false;
   }

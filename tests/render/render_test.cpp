@@ -416,19 +416,26 @@ INSTANTIATE_TEST_SUITE_P(
                       GlowKindCase{"inner_knockout", true, true, green, kWhite, isWhite}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A picture laid out in layers by tools/svg_shadows.py draws its shadows itself; it must look as
-// the same picture with its SVG drop-shadow filter does, at every size.
-class LayeredShadow : public ::testing::TestWithParam<StretchCase> {};
+// A picture laid out in layers by tools/svg_shadows.py draws its shadows and blurs itself; it
+// must look as the same picture with its SVG filters does, at every size.
+struct LayeredCase {
+  const char* filtered;
+  const char* layered;
+  Point effect;  // in stage units: where only the effect paints (the shadow, the blur's spread)
+  Rgb without;   // what shows there without the effect
+};
+class LayeredPicture : public ::testing::TestWithParam<std::tuple<LayeredCase, StretchCase>> {};
 
-TEST_P(LayeredShadow, LooksAsTheFilterDid) {
-  auto [w, h] = GetParam();
+TEST_P(LayeredPicture, LooksAsTheFilterDid) {
+  auto [c, size] = GetParam();
+  auto [w, h] = size;
   auto frame = [&](const char* file) {
     Scene s;
     s.mount(Sym().child("a", Sym(file).picture(file, {0, 0, 200, 200}), {.x = 300, .y = 100}));
     return s.render(w, h);
   };
-  Image filtered = frame("shadowed.svg"), layered = frame("shadowed_layers.svg");
-  snapshot(layered, "layered_shadow");
+  Image filtered = frame(c.filtered), layered = frame(c.layered);
+  snapshot(layered, std::string("layered_") + c.layered);
   double sx = w / 800.0, sy = h / 480.0;
   int worst = 0;
   for (int y = int(90 * sy); y < int(320 * sy); ++y)
@@ -436,16 +443,20 @@ TEST_P(LayeredShadow, LooksAsTheFilterDid) {
       Rgb a = filtered.at(x, y), b = layered.at(x, y);
       worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
     }
-  EXPECT_LE(worst, 24) << "the layered shadow strays from the filter's";
-  // The shadow itself is there: below the red box (ending at y 270), darker than the page.
-  Rgb under = layered.at(int(400 * sx), int(276 * sy));
-  EXPECT_LT(under.r, 200) << under;
-  EXPECT_EQ(layered.at(int(400 * sx), int(200 * sy)), kRed);
+  EXPECT_LE(worst, 24) << "the layered picture strays from the filtered one";
+  Rgb there = layered.at(int(c.effect.x * sx), int(c.effect.y * sy));
+  EXPECT_FALSE(near(there, c.without, 40)) << "no effect drawn: " << there;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LayeredShadow,
-                         ::testing::Values(StretchCase{800, 480}, StretchCase{1920, 1080},
-                                           StretchCase{400, 480}));
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, LayeredPicture,
+    ::testing::Combine(
+        ::testing::Values(
+            // below the red box (ending at y 270): the shadow, darker than the page
+            LayeredCase{"shadowed.svg", "shadowed_layers.svg", {400, 276}, kWhite},
+            // just outside the blue disc (radius 60 about 400, 200): its blur spreads there
+            LayeredCase{"blurred.svg", "blurred_layers.svg", {400, 263}, kWhite}),
+        ::testing::Values(StretchCase{800, 480}, StretchCase{1920, 1080}, StretchCase{400, 480})));
 
 TEST(GlowEffect, GoesAwayWhenCleared) {
   Scene s;
