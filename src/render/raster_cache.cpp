@@ -61,16 +61,24 @@ SurfacePtr RasterCache::make(const Rect& area, long w, long h, bool flipX, bool 
 
 cairo_surface_t* RasterCache::raster(const std::string& key, const Rect& area, long w, long h,
                                      bool flipX, bool flipY, const PaintFn& content) {
-  std::string full = key;
-  full += '|';
-  full += std::to_string(area.w) + 'x' + std::to_string(area.h) + '@' + std::to_string(w) + 'x' +
-          std::to_string(h) + (flipX ? "-" : "+") + (flipY ? "-" : "+");
+  std::string base = key;
+  base += '|';
+  base += std::to_string(area.w) + 'x' + std::to_string(area.h) + (flipX ? "-" : "+") +
+          (flipY ? "-" : "+") + '@';
+  std::string full = base + std::to_string(w) + 'x' + std::to_string(h);
   auto it = entries_.find(full);
   if (it == entries_.end()) {
     Entry e;
-    bool late = deadline_ && Clock::now() > *deadline_ && w * h >= kSoftMinPixels;
+    // The same content kept at another size (the window was resized) stands in at once.
+    cairo_surface_t* other = deadline_ ? atAnotherSize(base) : nullptr;
+    bool late = other || (deadline_ && Clock::now() > *deadline_ && w * h >= kSoftMinPixels);
     long sw = late ? std::max(1L, w / kSoftScale) : w, sh = late ? std::max(1L, h / kSoftScale) : h;
-    e.surface = make(area, sw, sh, flipX, flipY, content);
+    if (other) {
+      e.surface.reset(cairo_surface_reference(other));
+      sh = cairo_image_surface_get_height(other);
+    } else {
+      e.surface = make(area, sw, sh, flipX, flipY, content);
+    }
     if (!e.surface) return nullptr;
     if (late) {
       e.content = content;
@@ -88,6 +96,13 @@ cairo_surface_t* RasterCache::raster(const std::string& key, const Rect& area, l
   }
   it->second.used = frame_;
   return it->second.surface.get();
+}
+
+cairo_surface_t* RasterCache::atAnotherSize(const std::string& base) const {
+  for (const auto& [k, e] : entries_)
+    if (!e.content && k.size() > base.size() && k.compare(0, base.size(), base) == 0)
+      return e.surface.get();
+  return nullptr;
 }
 
 bool RasterCache::sharpen(Clock::time_point until) {

@@ -37,9 +37,11 @@ class RasterCache {
   // the frame just drawn.
   void endFrame();
   void clear();
-  // Rasters made after `deadline` (until the next endFrame) are made at a quarter of their size
-  // and stretched, so that a frame that meets much new art still comes at once; sharpen() then
-  // makes them properly. No deadline: every raster is made sharp.
+  // With a deadline (until the next endFrame), a raster missing at this size is stood in for by
+  // the same content kept at another size (after a resize), and rasters made after the deadline
+  // are made at a quarter of their size; both are stretched, so that a frame that meets much
+  // new art still comes at once, and sharpen() makes them properly. No deadline: every raster
+  // is made sharp.
   void setDeadline(std::optional<Clock::time_point> deadline) { deadline_ = deadline; }
   bool hasSoft() const { return soft_ > 0; }
   // Makes soft rasters sharp until `until`; true when it sharpened any.
@@ -62,6 +64,8 @@ class RasterCache {
     long w = 0, h = 0;
     bool flipX = false, flipY = false;
   };
+  // A sharp raster of the same content and area at some other size, or null.
+  cairo_surface_t* atAnotherSize(const std::string& base) const;
   static SurfacePtr make(const Rect& area, long w, long h, bool flipX, bool flipY,
                          const PaintFn& content);
 

@@ -626,6 +626,37 @@ TEST(SoftRasters, ALateFrameShowsThemStretchedUntilSharpened) {
     for (int x = 0; x < 400; x += 3) ASSERT_EQ(after.at(x, y), sharp.at(x, y)) << x << "," << y;
 }
 
+TEST(SoftRasters, AfterAResizeTheOldSizeStandsInAtOnce) {
+  RasterCache cache;
+  int made = 0;
+  auto red = [&](cairo_t* cr) {
+    ++made;
+    cairo_rectangle(cr, 0, 0, 100, 100);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_fill(cr);
+  };
+  auto paint = [&](double scale) {
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, scale, scale);
+    Image img(400, 400);
+    CairoPtr cr(cairo_create(img.surface()));
+    cache.paint(cr.get(), m, {0, 0, 100, 100}, "red", 1, red, {0, 0, 400, 400});
+    cache.endFrame();
+    return img;
+  };
+  paint(1);
+  EXPECT_EQ(made, 1);
+  // A window frame at a new size, with all the time in the world: nothing is rasterised.
+  cache.setDeadline(RasterCache::Clock::now() + std::chrono::hours(1));
+  Image resized = paint(3);
+  cache.setDeadline(std::nullopt);
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(cache.hasSoft());
+  EXPECT_EQ(resized.at(150, 150), kRed);
+  EXPECT_TRUE(cache.sharpen(RasterCache::Clock::time_point::max()));
+  EXPECT_EQ(made, 2);
+}
+
 // --- overlay and debug outlines ----------------------------------------------------------------
 
 TEST(Overlay, DrawsAboveTheStageInStageUnits) {
