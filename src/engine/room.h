@@ -142,8 +142,9 @@ class Room : public LevelController {
   };
   Acceptance accepting(int n, bool overlapping) const;
 
-  // Cues for the player, drawn above the stage (room_cues.cpp).
-  const std::string& caption() const { return caption_; }
+  // Cues for the player, drawn above the stage (room_cues.cpp); shown only in the room view.
+  bool inScene() const;
+  std::string caption() const;
   // Outlines to draw now: everything live while the reveal is on, the accepting drop area under
   // a dragged item.
   std::vector<Outline> outlines() const;

@@ -41,10 +41,18 @@ Rect united(const std::vector<Rect>& boxes) {
 
 }  // namespace
 
+// The cues belong to the room view: the title page and the final page show none, so a name
+// still lingering when the door ends the level does not stand over the final page.
+bool Room::inScene() const {
+  int frame = clip_.currentFrame();
+  return frame >= 2 && frame <= level_.sceneCount() + 1;
+}
+
+std::string Room::caption() const { return inScene() ? caption_ : std::string(); }
+
 std::vector<Outline> Room::liveSpots() const {
   std::vector<Outline> out;
-  int frame = clip_.currentFrame();
-  if (frame < 2 || frame > level_.sceneCount() + 1) return out;  // not in a scene
+  if (!inScene()) return out;
   // Taps: whatever listens and is reached by the hit test at its own tap area, so nothing
   // covered, hidden or under the input lock shows.
   auto visit = [&](auto&& self, const ClipRef& c) -> void {

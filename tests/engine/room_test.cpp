@@ -465,5 +465,16 @@ TEST(RoomCues, TheCaptionNamesTheItemInHandForAsLongAsItIsHeldAndAMoment) {
   EXPECT_EQ(r.room()->caption(), "");
 }
 
+// A name still lingering when the level leaves its scenes does not stand over the final page.
+TEST(RoomCues, TheCaptionShowsOnlyInTheRoomView) {
+  RoomRig r;
+  r.play();
+  takeFromTheBox(r, {"obj1_0"});
+  r.room()->hover(r.lvl("PAN_MC/CONT_MC/md1").bounds().centre());
+  ASSERT_EQ(r.room()->caption(), "red gem");
+  r.at("StartGameMc/MainGameMc1").gotoAndStop("FinalPage");
+  EXPECT_EQ(r.room()->caption(), "");
+}
+
 }  // namespace
 }  // namespace latchkey::test
