@@ -312,13 +312,21 @@ bool usedUp(const RoomState& s, const LevelData& level, int item) {
                    });
     if (emptied) return true;
   }
+  // A label that splices the item also sets its flags as it runs: with one of them unset, the
+  // label never ran and the item cannot have gone that way (a puzzle's clue lost before it was
+  // solved would leave the puzzle's gate unreachable).
+  auto splicedBy = [&](const LabelSteps& label) {
+    bool splices = std::any_of(label.steps.begin(), label.steps.end(), [&](const Step& step) {
+      return step.what == Step::Do::Splice &&
+             std::find(step.items.begin(), step.items.end(), item) != step.items.end();
+    });
+    return splices && std::all_of(label.steps.begin(), label.steps.end(), [&](const Step& step) {
+             return step.what != Step::Do::SetFlag || s.flag(step.flag);
+           });
+  };
   for (const ZoomStory& z : level.zoomStories)
     for (const Story* story : {&z.inner, &z.prop})
-      for (const LabelSteps& label : *story)
-        for (const Step& step : label.steps)
-          if (step.what == Step::Do::Splice &&
-              std::find(step.items.begin(), step.items.end(), item) != step.items.end())
-            return true;
+      if (std::any_of(story->begin(), story->end(), splicedBy)) return true;
   return false;
 }
 
