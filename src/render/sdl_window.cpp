@@ -60,11 +60,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     return nullptr;
   };
   std::unique_ptr<Window> w(new Window());
-  // The window's pixels go straight to the display server: frames are drawn by the game itself,
-  // and a texture through a (possibly software) GL stack would only add a copy of every frame.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video");
   w->videoStarted_ = true;
+  // On X11 the window's pixels go straight to the display server (shared memory): frames are
+  // drawn by the game itself, and a texture through a (possibly software) GL stack would only
+  // add a copy of every frame. Other video drivers (Wayland, KMS) have no such path and keep
+  // SDL's texture behind the window surface. Read when the surface is first made, below.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "x11" || driver == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w->window_ = SDL_CreateWindow("Latchkey", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
