@@ -109,8 +109,11 @@ void Room::OBJECT_DRAG_FUN() {
 
 void Room::PAN_DOWN_FUN(ClipRef md) {
   int n = static_cast<int>(md.prop("num"));
-  // The name shows while the item is held down, and a moment after.
+  // The name shows while the item is held down, and a moment after. The press takes the
+  // caption over from a hover that led to it: the pointer moves on while pressed without a hover
+  // to end it, so the name would otherwise stay up after the drop.
   pressedItem_ = n;
+  hoveredItem_ = 0;
   showCaption(n);
   stage_.onRelease(token(), "CAPTION_UP", [this](const PointerEvent&) {
     pressedItem_ = 0;

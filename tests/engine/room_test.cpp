@@ -465,6 +465,20 @@ TEST(RoomCues, TheCaptionNamesTheItemInHandForAsLongAsItIsHeldAndAMoment) {
   EXPECT_EQ(r.room()->caption(), "");
 }
 
+// An item hovered, then pressed and dragged away: its name goes a moment after the drop, though
+// no hover ends it.
+TEST(RoomCues, AHoveredItemDraggedAwayLetsItsNameGo) {
+  RoomRig r;
+  r.play();
+  takeFromTheBox(r, {"obj1_0"});
+  Point item = r.lvl("PAN_MC/CONT_MC/md1").bounds().centre();
+  r.room()->hover(item);
+  ASSERT_EQ(r.room()->caption(), "red gem");
+  r.dragItem(1, {400, 250});
+  r.wait(kCaptionLingerMs + 100);
+  EXPECT_EQ(r.room()->caption(), "");
+}
+
 // A name still lingering when the level leaves its scenes does not stand over the final page.
 TEST(RoomCues, TheCaptionShowsOnlyInTheRoomView) {
   RoomRig r;
