@@ -128,7 +128,7 @@ def render(room, page, check=False):
         '<meta charset="utf-8">',
         '<meta name="viewport" content="width=device-width, initial-scale=1">',
         f"<title>{html.escape(page['title'])} · Latchkey walkthrough</title>",
-        f"<style>{STYLE}</style>",
+        '<link rel="stylesheet" href="walkthrough.css">',
         "</head>",
         "<body>",
         "<main>",
@@ -165,11 +165,24 @@ def render(room, page, check=False):
     return "\n".join(out)
 
 
+def write_style(check):
+    # One stylesheet for every room's page, so the pages hold only their own steps.
+    target = PAGES / "walkthrough.css"
+    text = STYLE.lstrip("\n")
+    if check:
+        if not target.is_file() or target.read_text(encoding="utf-8") != text:
+            fail(target, "not made by tools/make_hint_pages.py: run it")
+        return
+    target.parent.mkdir(parents=True, exist_ok=True)
+    target.write_text(text, encoding="utf-8")
+
+
 def main():
     args = sys.argv[1:]
     check = "--check" in args
     rooms = [a for a in args if a != "--check"]
     rooms = rooms or sorted(p.stem for p in SOURCES.glob("room*.txt"))
+    write_style(check)
     for room in rooms:
         source = SOURCES / f"{room}.txt"
         if not source.is_file():
