@@ -95,27 +95,6 @@ def scaled_picture(room, name, check=False):
     return f"pictures/{room}/{target.name}"
 
 
-STYLE = """
-body { margin: 0; background: #f4ecdc; color: #2b2418; font: 17px/1.5 "DejaVu Sans", sans-serif; }
-main { max-width: 44em; margin: 0 auto; padding: 1.5em 1.2em 3em; }
-h1 { font-size: 1.6em; margin: 0 0 .3em; color: #5a3516; }
-.intro { margin: 0 0 1.2em; }
-details { border-radius: 10px; }
-details.step { background: #fffaf0; border: 2px solid #d9c49a; margin: .7em 0; padding: .2em .9em; }
-details.step[open] { border-color: #b8893f; }
-details.step > summary { font-weight: bold; font-size: 1.05em; padding: .5em 0; cursor: pointer; }
-details.nudge, details.answer { margin: .5em 0 .7em; padding: .1em .8em; }
-details.nudge { background: #eef3e2; }
-details.answer { background: #f7e6d3; }
-details.nudge > summary, details.answer > summary { cursor: pointer; padding: .35em 0;
-  color: #5a3516; font-weight: bold; }
-p { margin: .4em 0; }
-figure { margin: .5em 0 .8em; }
-img { width: 320px; max-width: 100%; border-radius: 6px; border: 1px solid #c9b48a; }
-footer { margin-top: 2em; font-size: .9em; color: #6b5a40; }
-"""
-
-
 def paragraphs(lines):
     return "\n".join(f"<p>{html.escape(t)}</p>" for t in lines)
 
@@ -165,24 +144,11 @@ def render(room, page, check=False):
     return "\n".join(out)
 
 
-def write_style(check):
-    # One stylesheet for every room's page, so the pages hold only their own steps.
-    target = PAGES / "walkthrough.css"
-    text = STYLE.lstrip("\n")
-    if check:
-        if not target.is_file() or target.read_text(encoding="utf-8") != text:
-            fail(target, "not made by tools/make_hint_pages.py: run it")
-        return
-    target.parent.mkdir(parents=True, exist_ok=True)
-    target.write_text(text, encoding="utf-8")
-
-
 def main():
     args = sys.argv[1:]
     check = "--check" in args
     rooms = [a for a in args if a != "--check"]
     rooms = rooms or sorted(p.stem for p in SOURCES.glob("room*.txt"))
-    write_style(check)
     for room in rooms:
         source = SOURCES / f"{room}.txt"
         if not source.is_file():
