@@ -537,6 +537,10 @@ void MainClass::ETween1() {
   if (game) saveLive();
   sv_.sound.stopAll();
   ClipRef dialog = child("ext_level");
+  // The dialog says what became of the room: a save that failed is not called kept.
+  ExitWords words = exitWords(notice_.last());
+  dialog.find("exitTxt").setText(words.line);
+  dialog.find("exitNoteTxt").setText(words.note);
   dialog.setPosition(kShown.x, kShown.y);
   Main_EnabledFunc();
   button(child("ext_level/exYes"), "ETween2", &MainClass::ETween2);

@@ -19,6 +19,13 @@ std::string saveFaultText(SaveFault fault) {
   }
 }
 
+ExitWords exitWords(SaveFault last) {
+  if (last == SaveFault::None) return {"Your room is saved.", "Come back any time to carry on."};
+  std::string text = saveFaultText(last);
+  std::size_t colon = text.find(": ");
+  return {text.substr(0, colon + 1), text.substr(colon + 2)};
+}
+
 SaveNotice::SaveNotice(ClipRef root, Scheduler& clock, DebugLog& log, OwnerToken owner,
                        std::function<bool()> inactive)
     : root_(root), clock_(clock), log_(log), owner_(owner), inactive_(std::move(inactive)) {}
@@ -30,6 +37,7 @@ void SaveNotice::hide() {
 }
 
 void SaveNotice::saved(SaveFault fault) {
+  last_ = fault;
   if (fault == SaveFault::None) {
     told_ = false;
     return;

@@ -41,6 +41,8 @@ std::vector<ArtRequirement> shellArtRequirements() {
                         "nMc/ins",
                         "ext_level/exYes",
                         "ext_level/exNo",
+                        "ext_level/exitTxt",
+                        "ext_level/exitNoteTxt",
                         "saveNotice/noticeTxt"})
     r.push_back({root, ArtRequirement::Child, c, 0, why, ""});
   return r;

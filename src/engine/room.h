@@ -182,6 +182,7 @@ class Room : public LevelController {
   void shake(ClipRef md, std::size_t step, Point home);
   int panelItemAt(Point stagePoint) const;
   void showCaption(int n);
+  void setHovered(int n);
   void lingerCaption();
   void keepAside(const std::string& why);
   void saveWhileInactive();

@@ -142,13 +142,24 @@ void Room::lingerCaption() {
 
 void Room::hover(Point stagePoint) {
   if (stage_.pointerIsDown()) return;  // a press holds its own caption
-  int n = panelItemAt(stagePoint);
+  setHovered(panelItemAt(stagePoint));
+}
+
+// A hover ends not only when the pointer moves off the item: a tap elsewhere without a move (a
+// finger, a script), the panel scrolling, or the item leaving the panel all take it from under
+// a resting pointer. So while a name is up for a hover, every frame checks that it still holds.
+void Room::setHovered(int n) {
   if (n == hoveredItem_) return;
   hoveredItem_ = n;
-  if (n)
-    showCaption(n);
-  else
+  if (!n) {
+    stage_.offFrame(token(), "CAPTION_HOVER");
     lingerCaption();
+    return;
+  }
+  showCaption(n);
+  stage_.onFrame(token(), "CAPTION_HOVER", [this] {
+    setHovered(stage_.pointerIsDown() ? 0 : panelItemAt(stage_.pointer()));
+  });
 }
 
 // --- a drop that does not fit ------------------------------------------------------------------

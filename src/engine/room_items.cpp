@@ -114,6 +114,7 @@ void Room::PAN_DOWN_FUN(ClipRef md) {
   // to end it, so the name would otherwise stay up after the drop.
   pressedItem_ = n;
   hoveredItem_ = 0;
+  stage_.offFrame(token(), "CAPTION_HOVER");
   showCaption(n);
   stage_.onRelease(token(), "CAPTION_UP", [this](const PointerEvent&) {
     pressedItem_ = 0;

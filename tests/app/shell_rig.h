@@ -59,7 +59,9 @@ inline SymbolPtr shellRoot(RigTimings t = {}, SymbolPtr level1 = nullptr) {
   SymbolPtr exitDialog = Sym("exit")
                              .box({0, 0, 800, 480})
                              .child("exYes", sq, 1, 1, 300, 300)
-                             .child("exNo", sq, 1, 1, 460, 300);
+                             .child("exNo", sq, 1, 1, 460, 300)
+                             .child("exitTxt", Sym("exitTxt").text(""), 1, 1, 400, 217)
+                             .child("exitNoteTxt", Sym("exitNoteTxt").text(""), 1, 1, 400, 243);
   SymbolPtr pan = Sym("pan", 80).label("a1", 1).label("a2", 2).label("a3", 20).label("a4", 80).box(
       {0, 0, 10, 10});
   SymbolPtr level = Sym("level").box({0, 0, 800, 480});
@@ -99,8 +101,9 @@ inline SymbolPtr shellRoot(RigTimings t = {}, SymbolPtr level1 = nullptr) {
                        .child("nMc", nmc, 5, 5)
                        .child("ext_level", exitDialog, 1, 5, 0, -800)
                        .child("saveNotice",
-                              Sym("notice").box({0, 40, 690, 40}).child(
-                                  "noticeTxt", Sym("noticeTxt").text(""), 1, 1, 345, 60),
+                              Sym("notice")
+                                  .box({0, 40, 690, 40})
+                                  .child("noticeTxt", Sym("noticeTxt").text(""), 1, 1, 345, 60),
                               1, 5);
   return root;
 }

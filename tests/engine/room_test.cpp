@@ -294,6 +294,34 @@ TEST(RoomSave, ASaveThatFailsIsToldOnceInWords) {
   }
 }
 
+// The exit dialog saves the room first and says how that went: never "saved" after a failure.
+TEST(RoomSave, TheExitDialogSaysWhetherTheRoomWasSaved) {
+  struct Case {
+    const char* name;
+    std::optional<SaveFault> fails;
+    const char *line, *note;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"saved", std::nullopt, "Your room is saved.", "Come back any time to carry on."},
+           {"disk full", SaveFault::DiskFull, "Progress can't be saved:", "the disk is full"},
+           {"read-only", SaveFault::ReadOnly, "Progress can't be saved:", "the disk is read-only"},
+       }) {
+    RoomRig r;
+    r.play();
+    if (c.fails) r.stores.failFlushes(true, *c.fails);
+    r.shell->ETween1();
+    ASSERT_TRUE(r.exitDialogShown()) << c.name;
+    EXPECT_EQ(r.at("ext_level/exitTxt").text(), c.line) << c.name;
+    EXPECT_EQ(r.at("ext_level/exitNoteTxt").text(), c.note) << c.name;
+    if (!c.fails) continue;
+    r.shell->ETween3();
+    r.stores.failFlushes(false);
+    r.shell->ETween1();
+    EXPECT_EQ(r.at("ext_level/exitTxt").text(), "Your room is saved.")
+        << c.name << ": a save that works again is told as such";
+  }
+}
+
 TEST(RoomTime, ScoreAndCountdownRunOnlyWhileNothingPausesThem) {
   RoomRig r;
   r.play();
@@ -477,6 +505,32 @@ TEST(RoomCues, AHoveredItemDraggedAwayLetsItsNameGo) {
   r.dragItem(1, {400, 250});
   r.wait(kCaptionLingerMs + 100);
   EXPECT_EQ(r.room()->caption(), "");
+}
+
+// A hover can end with the pointer resting: a tap elsewhere without a move (a finger, a script)
+// or the item leaving the panel under it. The name still goes a moment after.
+TEST(RoomCues, AHoverEndedWithoutAMoveLetsTheNameGo) {
+  const std::vector<std::pair<const char*, std::function<void(RoomRig&)>>> endings = {
+      {"a tap elsewhere",
+       [](RoomRig& r) {
+         r.f.stage.pointerDown({400, 20});
+         r.f.stage.pointerUp({400, 20});
+       }},
+      {"the item leaves the panel", [](RoomRig& r) { r.room()->OBJECT_SPLICE_FUN(1); }},
+  };
+  for (const auto& [how, end] : endings) {
+    RoomRig r;
+    r.play();
+    takeFromTheBox(r, {"obj1_0"});
+    Point item = r.lvl("PAN_MC/CONT_MC/md1").bounds().centre();
+    r.f.stage.pointerMove(item);
+    r.room()->hover(item);
+    r.wait(500);
+    ASSERT_EQ(r.room()->caption(), "red gem") << how;
+    end(r);
+    r.wait(kCaptionLingerMs + 200);
+    EXPECT_EQ(r.room()->caption(), "") << how;
+  }
 }
 
 // A name still lingering when the level leaves its scenes does not stand over the final page.
