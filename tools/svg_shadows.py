@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Turns the drop-shadow filters of SVG pictures into shadows the game's renderer draws itself.
+"""Lays SVG pictures out so that the game draws them fast: shadows and blurs drawn by its renderer.
 
     tools/svg_shadows.py [--check] [FILE_OR_FOLDER ...]     (default: assets/art/pictures)
 
@@ -15,10 +15,18 @@ standard deviation. The renderer draws the layers in order, each shadow blurred 
 alpha just under it, each blurred layer blurred itself, and keeps the result per picture and
 size.
 
+Before that it rewrites what librsvg draws slowly but can be written plainly to look the same
+(tools/svg_simplify.py): the opacity of a shape painted once becomes its fill's or stroke's, a
+rectangle filled with a pattern of plain shapes becomes paths, and a shadowed or blurred element
+nested in groups is cut out of them into a top-level group of its own (the groups' transform,
+clip and colour filter kept around it, the filter's offset and blur mapped into the picture's
+units), so that the renderer draws its filter too.
+
 Running it again on a converted picture changes nothing; a converted picture that gained new
-filters is laid out afresh. Filters on nested elements, and filters that are not plain drop
-shadows, are left as they are (librsvg still draws them). --check only lists what it would
-change and exits 1 when anything would.
+filters is laid out afresh. Filters that are not plain drop shadows or blurs, and filters under
+a group that cannot be cut (one with an id, an opacity, a mask or another filter) are left as
+they are (librsvg still draws them). --check only lists what it would change and exits 1 when
+anything would.
 """
 
 import argparse
@@ -26,6 +34,8 @@ import os
 import re
 import sys
 import xml.etree.ElementTree as ET
+
+import svg_simplify
 
 SVG = "http://www.w3.org/2000/svg"
 XLINK = "http://www.w3.org/1999/xlink"
@@ -90,6 +100,13 @@ def filter_ref(element):
     return match.group(1) if match else None
 
 
+def saturate_only(filt):
+    """Whether a filter only changes colours pixel by pixel (a colour matrix of saturation)."""
+    steps = [c for c in filt if isinstance(c.tag, str)]
+    return len(steps) == 1 and local(steps[0].tag) == "feColorMatrix" and \
+        steps[0].get("type") == "saturate" and steps[0].get("in") in (None, "", "SourceGraphic")
+
+
 def convert(root):
     """Lays out one parsed picture; True when it changed."""
     filters = {f.get("id"): f for f in root.iter("{%s}filter" % SVG) if f.get("id")}
@@ -101,32 +118,16 @@ def convert(root):
             effects[fid] = (BLUR, blur_only(f))
 
     # Undo an earlier layout first, so that the picture is laid out from its plain content.
-    content = []
-    for child in list(root):
-        if local(child.tag) == "g" and child.get(LAYER) is not None:
-            if child.get(SHADOW) is not None or child.get(BLUR) is not None:
-                content.append(child)
-            else:
-                content.extend(list(child))
-        else:
-            content.append(child)
-
-    def shadow_of(el):
-        """(attribute, value) of the effect the renderer draws for el, or None."""
-        if not isinstance(el.tag, str) or local(el.tag) in NOT_PAINTED:
-            return None
-        for kind in (SHADOW, BLUR):
-            if el.get(LAYER) is not None and el.get(kind) is not None:
-                return (kind, el.get(kind))
-        ref = filter_ref(el)
-        return effects.get(ref) if ref else None
-
-    if not any(shadow_of(el) for el in content):
-        return False
-
     dissolved = {child for child in root if local(child.tag) == "g" and child.get(LAYER) is not None
                  and child.get(SHADOW) is None and child.get(BLUR) is None}
-    used_ids = {el.get("id") for el in root.iter() if el.get("id") and el not in dissolved}
+    content = []
+    for child in list(root):
+        content.extend(list(child) if child in dissolved else [child])
+    for child in list(root):
+        root.remove(child)
+    root.extend(content)
+
+    used_ids = {el.get("id") for el in root.iter() if el.get("id")}
     counters = {}
 
     def fresh_id(prefix):
@@ -136,6 +137,30 @@ def convert(root):
             if candidate not in used_ids:
                 used_ids.add(candidate)
                 return candidate
+
+    simplified = svg_simplify.fold_opacity(root) + svg_simplify.expand_patterns(root, fresh_id)
+
+    def effect_of(el):
+        ref = filter_ref(el) if isinstance(el.tag, str) else None
+        return effects.get(ref) if ref else None
+
+    hoisted = svg_simplify.hoist_filters(
+        root, effect_of, lambda ref: ref in filters and saturate_only(filters[ref]), SHADOW)
+    content = list(root)
+
+    def shadow_of(el):
+        """(attribute, value) of the effect the renderer draws for el, or None."""
+        if not isinstance(el.tag, str) or local(el.tag) in NOT_PAINTED:
+            return None
+        if el in hoisted:
+            return hoisted[el]
+        for kind in (SHADOW, BLUR):
+            if el.get(LAYER) is not None and el.get(kind) is not None:
+                return (kind, el.get(kind))
+        return effect_of(el)
+
+    if not any(shadow_of(el) for el in content):
+        return simplified > 0 or bool(dissolved)
 
     layout = []
     run = None
@@ -158,7 +183,7 @@ def convert(root):
             continue
         # The shadowed element keeps its own attributes inside a layer of its own: a filter's
         # offsets are in the element's user space, which is the layer's.
-        if el.get("filter") is not None:
+        if el.get("filter") is not None and el not in hoisted:
             del el.attrib["filter"]
         kind, value = shadow
         prefix = "lk-shadow-" if kind == SHADOW else "lk-blur-"
@@ -183,7 +208,7 @@ def convert(root):
 def process(path, check):
     with open(path, encoding="utf-8") as f:
         text = f.read()
-    if "filter" not in text and LAYER not in text:
+    if not any(mark in text for mark in ("filter", LAYER, "opacity=", "<pattern")):
         return False
     for prefix, uri in re.findall(r'xmlns:(\w+)="([^"]+)"', text):
         ET.register_namespace(prefix, uri)

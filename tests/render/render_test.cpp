@@ -416,8 +416,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GlowKindCase{"inner_knockout", true, true, green, kWhite, isWhite}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A picture laid out in layers by tools/svg_shadows.py draws its shadows and blurs itself; it
-// must look as the same picture with its SVG filters does, at every size.
+// A picture laid out in layers by tools/svg_shadows.py draws its shadows and blurs itself, and
+// its patterns and faded shapes are written plainly; it must look as the same picture as drawn
+// by librsvg from its SVG filters, patterns and opacities does, at every size.
 struct LayeredCase {
   const char* filtered;
   const char* layered;
@@ -455,7 +456,11 @@ INSTANTIATE_TEST_SUITE_P(
             // below the red box (ending at y 270): the shadow, darker than the page
             LayeredCase{"shadowed.svg", "shadowed_layers.svg", {400, 276}, kWhite},
             // just outside the blue disc (radius 60 about 400, 200): its blur spreads there
-            LayeredCase{"blurred.svg", "blurred_layers.svg", {400, 263}, kWhite}),
+            LayeredCase{"blurred.svg", "blurred_layers.svg", {400, 263}, kWhite},
+            // left of the red box in a turned, greyed and clipped group: its shadow turned too
+            LayeredCase{"nested_shadow.svg", "nested_shadow_layers.svg", {324, 200}, kWhite},
+            // a dot of the pattern, which the plain version writes as paths; faded shapes
+            LayeredCase{"painted.svg", "painted_plain.svg", {400, 200}, kWhite}),
         ::testing::Values(StretchCase{800, 480}, StretchCase{1920, 1080}, StretchCase{400, 480})));
 
 TEST(GlowEffect, GoesAwayWhenCleared) {

@@ -1,0 +1,394 @@
+"""Rewrites of an SVG picture that librsvg draws the same but far faster, for tools/svg_shadows.py.
+
+- An element's `opacity` makes librsvg paint it into a plane of its own and blend that plane:
+  on a shape with only a fill (or only a stroke) that is exactly `fill-opacity` (or
+  `stroke-opacity`), which costs nothing. fold_opacity() moves it there.
+- A pattern fill is tiled by cairo under the picture's scale, which is slow at any size but the
+  picture's own: expand_patterns() writes a rectangle filled with a pattern of plain shapes as one
+  path per shape, its copies over the rectangle, clipped to it.
+- A filter on a nested element is drawn by librsvg: hoist_filters() splits the top-level groups
+  around such an element so that it stands in a top-level group of its own, with the filter's
+  parameters mapped into the picture's units, which tools/svg_shadows.py then lays out.
+
+Each rewrite leaves alone whatever it cannot prove to look the same (a shape painted twice, a
+group with an opacity, a mask or an id, a pattern of anything but plain shapes, ...).
+"""
+
+import math
+import re
+import xml.etree.ElementTree as ET
+
+SVG = "http://www.w3.org/2000/svg"
+SHAPES = {"rect", "circle", "ellipse", "path", "line", "polyline", "polygon"}
+# Content that is not drawn where it stands, or drawn in another element's context.
+NOT_IN_PLACE = {"defs", "clipPath", "mask", "pattern", "marker", "symbol", "linearGradient",
+                "radialGradient", "filter", "title", "desc", "metadata", "style", "script"}
+MARKERS = ("marker-start", "marker-mid", "marker-end", "marker")
+
+
+def local(tag):
+    return tag.rsplit("}", 1)[-1] if isinstance(tag, str) else ""
+
+
+def fmt(value):
+    return ("%.4f" % value).rstrip("0").rstrip(".") or "0"
+
+
+def length(el, name, default=0.0):
+    """A plain number attribute (user units), or None when it has units or does not read."""
+    text = el.get(name)
+    if text is None or text.strip() == "":
+        return default
+    try:
+        return float(text)
+    except ValueError:
+        return None
+
+
+def referenced_ids(root):
+    ids = set()
+    for el in root.iter():
+        for name, value in el.attrib.items():
+            if local(name) == "href" and value.startswith("#"):
+                ids.add(value[1:])
+    return ids
+
+
+def painted(value):
+    return value is not None and value.strip() != "none"
+
+
+# --- opacity ------------------------------------------------------------------------------------
+
+
+def fold_opacity(root):
+    """Moves `opacity` of single-paint shapes into their fill or stroke opacity; how many."""
+    if root.find(".//{%s}style" % SVG) is not None:
+        return 0  # style sheets could paint what the attributes do not say
+    shared = referenced_ids(root)
+    folded = 0
+
+    def walk(el, fill, stroke, fill_opacity, stroke_opacity):
+        if el.get("style") is not None:
+            return  # paint set in a style attribute: not read here
+        fill = el.get("fill", fill)
+        stroke = el.get("stroke", stroke)
+        fill_opacity = el.get("fill-opacity", fill_opacity)
+        stroke_opacity = el.get("stroke-opacity", stroke_opacity)
+        tag = local(el.tag)
+        if tag in NOT_IN_PLACE:
+            return
+        if tag in SHAPES and el.get("opacity") is not None and el.get("id") not in shared:
+            try_fold(el, fill, stroke, fill_opacity, stroke_opacity)
+        for child in el:
+            walk(child, fill, stroke, fill_opacity, stroke_opacity)
+
+    def try_fold(el, fill, stroke, fill_opacity, stroke_opacity):
+        nonlocal folded
+        if any(el.get(m) is not None for m in MARKERS) or el.get("filter") or el.get("mask"):
+            return
+        fills = painted(fill) and local(el.tag) not in ("line",)
+        strokes = painted(stroke)
+        if fills == strokes:
+            return  # both (the stroke covers part of the fill) or neither
+        try:
+            alpha = float(el.get("opacity"))
+            inherited = float(fill_opacity if fills else stroke_opacity)
+        except ValueError:
+            return
+        del el.attrib["opacity"]
+        el.set("fill-opacity" if fills else "stroke-opacity",
+               fmt(max(0.0, min(1.0, alpha)) * max(0.0, min(1.0, inherited))))
+        folded += 1
+
+    walk(root, "black", "none", "1", "1")
+    return folded
+
+
+# --- patterns -----------------------------------------------------------------------------------
+
+
+def shape_path(el, dx, dy):
+    """Path data of a plain rect, circle or ellipse moved by (dx, dy), and its box."""
+    tag = local(el.tag)
+    if tag == "rect":
+        x, y, w, h = (length(el, n) for n in ("x", "y", "width", "height"))
+        if None in (x, y, w, h) or w <= 0 or h <= 0:
+            return None
+        if (length(el, "rx") or 0) or (length(el, "ry") or 0):
+            return None
+        x, y = x + dx, y + dy
+        return "M%s,%sh%sv%sh%sz" % (fmt(x), fmt(y), fmt(w), fmt(h), fmt(-w)), (x, y, w, h)
+    if tag in ("circle", "ellipse"):
+        cx, cy = length(el, "cx"), length(el, "cy")
+        if tag == "circle":
+            rx = ry = length(el, "r")
+        else:
+            rx, ry = length(el, "rx"), length(el, "ry")
+        if None in (cx, cy, rx, ry) or rx <= 0 or ry <= 0:
+            return None
+        cx, cy = cx + dx, cy + dy
+        d = "M%s,%sa%s,%s 0 1,0 %s,0a%s,%s 0 1,0 %s,0z" % (
+            fmt(cx - rx), fmt(cy), fmt(rx), fmt(ry), fmt(2 * rx), fmt(rx), fmt(ry), fmt(-2 * rx))
+        return d, (cx - rx, cy - ry, 2 * rx, 2 * ry)
+    return None
+
+
+def tile_shapes(pattern):
+    """The painted shapes of a pattern made of plain shapes only: (element, fill, opacity)."""
+    if pattern.get("patternUnits") != "userSpaceOnUse":
+        return None
+    if pattern.get("patternContentUnits") not in (None, "userSpaceOnUse"):
+        return None
+    if any(pattern.get(n) is not None for n in ("patternTransform", "viewBox", "transform",
+                                                "style", "opacity")):
+        return None
+    if any(local(n) == "href" for n in pattern.attrib):
+        return None
+    w, h = length(pattern, "width"), length(pattern, "height")
+    if not w or not h or w <= 0 or h <= 0 or length(pattern, "x") is None or length(pattern, "y") is None:
+        return None
+    shapes = []
+    for child in pattern:
+        if not isinstance(child.tag, str):
+            continue
+        tag = local(child.tag)
+        if tag in ("title", "desc"):
+            continue
+        if tag not in ("rect", "circle", "ellipse"):
+            return None
+        allowed = {"x", "y", "width", "height", "cx", "cy", "r", "rx", "ry", "fill",
+                   "fill-opacity", "opacity", "stroke"}
+        if set(child.attrib) - allowed or painted(child.get("stroke")):
+            return None
+        if not painted(child.get("fill", "black")):
+            continue
+        if shape_path(child, 0, 0) is None:
+            return None
+        bx, by, bw, bh = shape_path(child, 0, 0)[1]
+        if bx < 0 or by < 0 or bx + bw > w or by + bh > h:
+            return None  # reaches into the next tile: copies would overlap
+        try:
+            alpha = float(child.get("opacity", "1")) * float(child.get("fill-opacity", "1"))
+        except ValueError:
+            return None
+        shapes.append((child, child.get("fill", "black"), max(0.0, min(1.0, alpha))))
+    return shapes
+
+
+def expand_patterns(root, fresh_id):
+    """Writes pattern-filled rectangles as plain paths; how many."""
+    patterns = {p.get("id"): p for p in root.iter("{%s}pattern" % SVG) if p.get("id")}
+    if not patterns:
+        return 0
+    shared = referenced_ids(root)
+    parents = {child: parent for parent in root.iter() for child in parent}
+    expanded = 0
+    for el in list(root.iter("{%s}rect" % SVG)):
+        match = re.fullmatch(r"\s*url\(\s*#([^)\s]+)\s*\)\s*", el.get("fill") or "")
+        if not match or match.group(1) not in patterns:
+            continue
+        pattern = patterns[match.group(1)]
+        if el.get("id") in shared or any(a in el.attrib for a in ("transform", "style", "rx", "ry",
+                                                                    "filter", "mask")):
+            continue
+        if painted(el.get("stroke")) or any(el.get(m) is not None for m in MARKERS):
+            continue
+        shapes = tile_shapes(pattern)
+        x, y, w, h = (length(el, n) for n in ("x", "y", "width", "height"))
+        if shapes is None or None in (x, y, w, h) or w <= 0 or h <= 0:
+            continue
+        try:
+            alpha = float(el.get("fill-opacity", "1"))
+        except ValueError:
+            continue
+        tw, th = length(pattern, "width"), length(pattern, "height")
+        px, py = length(pattern, "x"), length(pattern, "y")
+        group = ET.Element("{%s}g" % SVG)
+        for name in ("id", "opacity", "clip-path"):
+            if el.get(name) is not None:
+                group.set(name, el.get(name))
+        crosses = False
+        i0, i1 = math.floor((x - px) / tw), math.ceil((x + w - px) / tw)
+        j0, j1 = math.floor((y - py) / th), math.ceil((y + h - py) / th)
+        for shape, fill, shape_alpha in shapes:
+            parts = []
+            for j in range(j0, j1):
+                for i in range(i0, i1):
+                    d, (bx, by, bw, bh) = shape_path(shape, px + i * tw, py + j * th)
+                    if bx >= x + w or by >= y + h or bx + bw <= x or by + bh <= y:
+                        continue
+                    if bx < x or by < y or bx + bw > x + w or by + bh > y + h:
+                        crosses = True
+                    parts.append(d)
+            if parts:
+                ET.SubElement(group, "{%s}path" % SVG,
+                              {"d": "".join(parts), "fill": fill,
+                               "fill-opacity": fmt(alpha * shape_alpha)})
+        if crosses:
+            if el.get("clip-path") is not None:
+                continue  # two clips would need a group more; left as it is
+            clip_id = fresh_id("lk-tiles-")
+            defs = root.find("{%s}defs" % SVG)
+            if defs is None:
+                defs = ET.Element("{%s}defs" % SVG)
+                root.insert(0, defs)
+            clip = ET.SubElement(defs, "{%s}clipPath" % SVG, {"id": clip_id})
+            ET.SubElement(clip, "{%s}rect" % SVG,
+                          {"x": fmt(x), "y": fmt(y), "width": fmt(w), "height": fmt(h)})
+            group.set("clip-path", "url(#%s)" % clip_id)
+        parent = parents[el]
+        index = list(parent).index(el)
+        group.tail = el.tail
+        parent.remove(el)
+        parent.insert(index, group)
+        expanded += 1
+    # Patterns nothing paints with any more go.
+    used = {m for el in root.iter() for v in el.attrib.values()
+            for m in re.findall(r"url\(\s*#([^)\s]+)\s*\)", v)} | shared
+    for parent in list(root.iter()):
+        for child in list(parent):
+            if local(child.tag) == "pattern" and child.get("id") not in used:
+                parent.remove(child)
+    return expanded
+
+
+# --- nested filters -----------------------------------------------------------------------------
+
+
+def parse_transform(text):
+    """The linear part (a, b, c, d) of an SVG transform list, or None when it does not read."""
+    a, b, c, d = 1.0, 0.0, 0.0, 1.0
+    for name, args in re.findall(r"([a-zA-Z]+)\s*\(([^)]*)\)", text or ""):
+        try:
+            v = [float(x) for x in re.split(r"[\s,]+", args.strip()) if x]
+        except ValueError:
+            return None
+        if name == "matrix" and len(v) == 6:
+            m = v[:4]
+        elif name == "translate" and len(v) in (1, 2):
+            m = [1, 0, 0, 1]
+        elif name == "scale" and len(v) in (1, 2):
+            m = [v[0], 0, 0, v[-1] if len(v) == 2 else v[0]]
+        elif name == "rotate" and len(v) in (1, 3):
+            t = math.radians(v[0])
+            m = [math.cos(t), math.sin(t), -math.sin(t), math.cos(t)]
+        elif name == "skewX" and len(v) == 1:
+            m = [1, 0, math.tan(math.radians(v[0])), 1]
+        elif name == "skewY" and len(v) == 1:
+            m = [1, math.tan(math.radians(v[0])), 0, 1]
+        else:
+            return None
+        # current * m
+        a, b, c, d = (a * m[0] + c * m[1], b * m[0] + d * m[1],
+                      a * m[2] + c * m[3], b * m[2] + d * m[3])
+    return a, b, c, d
+
+
+def mapped_effect(kind, value, linear, shadow_kind):
+    """An effect's parameters ("dx dy blur colour opacity" or "blur") under a linear map."""
+    a, b, c, d = linear
+    scale = math.sqrt(abs(a * d - b * c))
+    parts = value.split()
+    if kind == shadow_kind:
+        dx, dy, blur = float(parts[0]), float(parts[1]), float(parts[2])
+        return " ".join([fmt(a * dx + c * dy), fmt(b * dx + d * dy), fmt(blur * scale)] + parts[3:])
+    return fmt(float(parts[0]) * scale)
+
+
+# A group that may be cut in pieces: each piece drawn on its own looks as the group did, since
+# nothing in these attributes blends the group's content as one.
+SPLITTABLE = {"transform", "clip-path", "fill", "stroke", "stroke-width", "fill-opacity",
+              "stroke-opacity", "stroke-linecap", "stroke-linejoin", "fill-rule", "font-size",
+              "font-family", "font-weight", "text-anchor", "stroke-miterlimit", "filter"}
+
+
+def hoist_filters(root, effect_of, saturates, shadow_kind):
+    """Cuts top-level groups around nested elements whose filter the renderer draws.
+
+    effect_of(element) gives (kind, value) for an element with such a filter; saturates(ref) says
+    whether a filter only changes colours pixel by pixel (a group with it may be cut, each piece
+    keeping it). Returns {top-level piece: (kind, value in the picture's units)}.
+    """
+    shared = referenced_ids(root)
+
+    def has_effect_below(el):
+        return any(effect_of(e) for e in el.iter() if e is not el)
+
+    def splittable(el):
+        if local(el.tag) != "g" or el.get("id") is not None or el.get("data-latchkey-layer") is not None:
+            return False
+        if set(el.attrib) - SPLITTABLE:
+            return False
+        ref = re.fullmatch(r"\s*url\(\s*#([^)\s]+)\s*\)\s*", el.get("filter") or "")
+        if el.get("filter") is not None and not (ref and saturates(ref.group(1))):
+            return False
+        return parse_transform(el.get("transform")) is not None
+
+    def pieces(el, linear):
+        """[(element, effect or None)] that draw el in order, effects in the picture's units."""
+        effect = effect_of(el)
+        if effect:
+            own = parse_transform(el.get("transform"))
+            if own is None:
+                return None
+            a, b, c, d = linear
+            total = (a * own[0] + c * own[1], b * own[0] + d * own[1],
+                     a * own[2] + c * own[3], b * own[2] + d * own[3])
+            return [(el, (effect[0], mapped_effect(effect[0], effect[1], total, shadow_kind)))]
+        if not has_effect_below(el):
+            return [(el, None)]
+        if not splittable(el):
+            return None
+        own = parse_transform(el.get("transform"))
+        a, b, c, d = linear
+        inner = (a * own[0] + c * own[1], b * own[0] + d * own[1],
+                 a * own[2] + c * own[3], b * own[2] + d * own[3])
+        out = []
+        plain = None
+        for child in el:
+            if not isinstance(child.tag, str):
+                continue
+            got = pieces(child, inner)
+            if got is None:
+                return None
+            for piece, piece_effect in got:
+                if piece_effect is None:
+                    if plain is None:
+                        plain = ET.Element(el.tag, dict(el.attrib))
+                        out.append((plain, None))
+                    plain.append(piece)
+                else:
+                    plain = None
+                    wrapper = ET.Element(el.tag, dict(el.attrib))
+                    wrapper.append(piece)
+                    out.append((wrapper, piece_effect))
+        return out
+
+    hoisted = {}
+    layout = []
+    for child in list(root):
+        if not isinstance(child.tag, str) or local(child.tag) in NOT_IN_PLACE or effect_of(child) \
+                or not has_effect_below(child):
+            layout.append(child)
+            continue
+        got = pieces(child, (1.0, 0.0, 0.0, 1.0))
+        if got is None or any(piece.get("id") in shared for piece, _ in got if piece.get("id")):
+            layout.append(child)
+            continue
+        for piece, effect in got:
+            if effect is not None:
+                # The filter goes: the renderer draws it from the piece, in the picture's units.
+                inner = piece
+                while effect_of(inner) is None:
+                    inner = next(e for e in inner if isinstance(e.tag, str))
+                del inner.attrib["filter"]
+                hoisted[piece] = effect
+            piece.tail = "\n"
+            layout.append(piece)
+    if hoisted:
+        for child in list(root):
+            root.remove(child)
+        for el in layout:
+            root.append(el)
+    return hoisted
