@@ -8,18 +8,50 @@ namespace latchkey {
 
 namespace {
 
+// Divides running sums by a box's window, rounding to nearest, by a multiply: exact for every
+// sum a box of 8-bit samples can reach.
+struct Divider {
+  explicit Divider(int window)
+      : half(std::uint64_t(window / 2)),
+        scale((std::uint64_t{1} << 40) / std::uint64_t(window) + 1) {}
+  std::uint8_t operator()(int sum) const {
+    return std::uint8_t(((std::uint64_t(sum) + half) * scale) >> 40);
+  }
+  std::uint64_t half, scale;
+};
+
 // One pass of a running-sum box blur along a line of n samples, `step` bytes apart.
 void blurLine(std::uint8_t* line, int n, std::ptrdiff_t step, int r, std::vector<int>& scratch) {
   scratch.resize(std::size_t(n));
   for (int i = 0; i < n; ++i) scratch[std::size_t(i)] = line[i * step];
-  int window = 2 * r + 1;
+  Divider divide(2 * r + 1);
   int sum = 0;
   for (int i = 0; i <= std::min(r, n - 1); ++i) sum += scratch[std::size_t(i)];
   for (int i = 0; i < n; ++i) {
-    line[i * step] = std::uint8_t((sum + window / 2) / window);
+    line[i * step] = divide(sum);
     int in = i + r + 1, out = i - r;
     if (in < n) sum += scratch[std::size_t(in)];
     if (out >= 0) sum -= scratch[std::size_t(out)];
+  }
+}
+
+// One vertical pass over `height` rows of `bytes` samples, each byte a column of its own, row
+// by row: going down a column at a time would read the plane a cache line per sample.
+void blurColumns(std::uint8_t* data, int bytes, int height, int stride, int r,
+                 std::vector<std::uint8_t>& copy, std::vector<int>& sums) {
+  copy.assign(data, data + std::ptrdiff_t(height - 1) * stride + bytes);
+  sums.assign(std::size_t(bytes), 0);
+  auto row = [&](int y) { return copy.data() + std::ptrdiff_t(y) * stride; };
+  for (int y = 0; y <= std::min(r, height - 1); ++y)
+    for (int x = 0; x < bytes; ++x) sums[std::size_t(x)] += row(y)[x];
+  Divider divide(2 * r + 1);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* out = data + std::ptrdiff_t(y) * stride;
+    for (int x = 0; x < bytes; ++x) out[x] = divide(sums[std::size_t(x)]);
+    if (int in = y + r + 1; in < height)
+      for (int x = 0; x < bytes; ++x) sums[std::size_t(x)] += row(in)[x];
+    if (int gone = y - r; gone >= 0)
+      for (int x = 0; x < bytes; ++x) sums[std::size_t(x)] -= row(gone)[x];
   }
 }
 
@@ -30,25 +62,28 @@ int passesFor(const Glow& g) { return std::clamp(g.quality, 1, 3); }
 
 void boxBlur(std::uint8_t* data, int width, int height, int stride, int radiusX, int radiusY,
              int passes) {
+  if (width <= 0 || height <= 0) return;
   std::vector<int> scratch;
   for (int p = 0; p < passes && radiusX > 0; ++p)
     for (int y = 0; y < height; ++y)
       blurLine(data + std::ptrdiff_t(y) * stride, width, 1, radiusX, scratch);
+  std::vector<std::uint8_t> copy;
   for (int p = 0; p < passes && radiusY > 0; ++p)
-    for (int x = 0; x < width; ++x) blurLine(data + x, height, stride, radiusY, scratch);
+    blurColumns(data, width, height, stride, radiusY, copy, scratch);
 }
 
 void boxBlurArgb(std::uint8_t* data, int width, int height, int stride, int radiusX, int radiusY,
                  int passes) {
+  if (width <= 0 || height <= 0) return;
   std::vector<int> scratch;
-  for (int channel = 0; channel < 4; ++channel) {
+  for (int channel = 0; channel < 4; ++channel)
     for (int p = 0; p < passes && radiusX > 0; ++p)
       for (int y = 0; y < height; ++y)
         blurLine(data + std::ptrdiff_t(y) * stride + channel, width, 4, radiusX, scratch);
-    for (int p = 0; p < passes && radiusY > 0; ++p)
-      for (int x = 0; x < width; ++x)
-        blurLine(data + x * 4 + channel, height, stride, radiusY, scratch);
-  }
+  // Vertically the four channels of a row are simply four times as many columns.
+  std::vector<std::uint8_t> copy;
+  for (int p = 0; p < passes && radiusY > 0; ++p)
+    blurColumns(data, width * 4, height, stride, radiusY, copy, scratch);
 }
 
 SurfacePtr composeGlow(cairo_surface_t* content, const Glow& g, double blurX, double blurY) {
