@@ -60,6 +60,12 @@ void MainClass::saveLive() {
   if (LevelController* c = liveLevel()) c->SAVE_FUN();
 }
 
+bool MainClass::coversLevel() const {
+  // The doors stand closed from the pan's a2 and slide open from its a3.
+  return child("ext_level").position() == kShown || child("Loadpan_mc").currentLabel() == "a2" ||
+         child("nMc").currentLabel() == "a2";
+}
+
 void MainClass::button(ClipRef c, std::string name, void (MainClass::*fn)()) {
   c.setButton(true);
   c.on(PointerType::Tap, life_.token(), std::move(name),

@@ -118,6 +118,9 @@ class MainClass {
   void stopAllSounds() { sv_.sound.stopAll(); }
   void quitApp() { sv_.system.quit(); }
   Stage& stage() { return sv_.stage; }
+  // Something of the shell stands over the game screen: the exit dialog, the loading doors,
+  // the end-of-level advert.
+  bool coversLevel() const;
 
   // Lifecycle, keys and the exit dialog.
   void handleActivate();

@@ -145,6 +145,8 @@ class Room : public LevelController {
   // Cues for the player, drawn above the stage (room_cues.cpp); shown only in the room view.
   bool inScene() const;
   std::string caption() const;
+  // Which wall the view shows, while a plain scene is on screen.
+  WallSign wallSign() const;
   // Outlines to draw now: everything live while the reveal is on, the accepting drop area under
   // a dragged item.
   std::vector<Outline> outlines() const;

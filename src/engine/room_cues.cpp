@@ -50,6 +50,19 @@ bool Room::inScene() const {
 
 std::string Room::caption() const { return inScene() ? caption_ : std::string(); }
 
+// Counted from the scene table, so every room gets its sign without code of its own (the title
+// and final pages are no scenes of it). Anything
+// that stands over the scene hides it: a close-up or the inner window, the room's own dialogs,
+// and the shell's (the exit dialog, the loading doors, the end-of-level advert).
+WallSign Room::wallSign() const {
+  if (st_.GME_TOPCOUNT != 0 || !innerEmpty()) return {};
+  if (child("HomeMc").visible() || child("popUp").visible() || shell_.coversLevel()) return {};
+  const std::string label = clip_.currentLabel();
+  for (int k = 1; k <= level_.sceneCount(); ++k)
+    if (level_.scenes[static_cast<std::size_t>(k)].label == label) return {level_.sceneCount(), k};
+  return {};
+}
+
 std::vector<Outline> Room::liveSpots() const {
   std::vector<Outline> out;
   if (!inScene()) return out;

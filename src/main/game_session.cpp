@@ -23,6 +23,10 @@ nlohmann::json roomJson(Room& r) {
   out["PAN_PRESSED"] = r.PAN_PRESSED;
   out["caption"] = r.caption();
   out["revealing"] = r.revealing();
+  // Which wall the sign shows, of how many; 0 when it shows none.
+  WallSign wall = r.wallSign();
+  out["wall"] = wall.shown() ? wall.current : 0;
+  out["walls"] = wall.shown() ? wall.count : 0;
   return out;
 }
 
@@ -56,14 +60,14 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
   s->ads_ = std::make_unique<HouseAdNetwork>(s->clock_, *settings);
   s->renderer_.setOverlay(
       [raw = s.get()](cairo_t* cr, double, double) {
-        if (Room* r = raw->room()) paintCues(cr, r->caption(), r->outlines());
+        if (Room* r = raw->room()) paintCues(cr, r->caption(), r->outlines(), r->wallSign());
         paintHouseAds(cr, *raw->ads_);
       },
       [raw = s.get()] {
         OverlayLook ads = houseAdsLook(*raw->ads_);
         Room* r = raw->room();
         if (!r) return ads;
-        OverlayLook cues = cuesLook(r->caption(), r->outlines());
+        OverlayLook cues = cuesLook(r->caption(), r->outlines(), r->wallSign());
         return OverlayLook{LookHash().add(ads.key).add(cues.key).value(),
                            ads.area.united(cues.area)};
       });

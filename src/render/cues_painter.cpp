@@ -1,6 +1,7 @@
 #include "render/cues_painter.h"
 
 #include <algorithm>
+#include <numbers>
 
 #include "render/damage.h"
 #include "render/paint_kit.h"
@@ -51,13 +52,45 @@ void caption(cairo_t* cr, const std::string& s) {
   text(cr, s, pill, kCaptionSize, true, kCaptionText);
 }
 
+// The pips sit in a dark translucent pill, so that they take each room's status bar colour.
+Rect wallSignBox(int count) {
+  double w = count * kWallPipStep + 14;
+  return {kWallSignCentre.x - w / 2, kWallSignCentre.y - 12, w, 24};
+}
+
+void wallSign(cairo_t* cr, WallSign wall) {
+  Rect pill = wallSignBox(wall.count);
+  roundRect(cr, pill, pill.h / 2);
+  rgb(cr, 0x000000, 0.28);
+  cairo_fill(cr);
+  double x0 = pill.x + 7 + kWallPipStep / 2;
+  for (int k = 1; k <= wall.count; ++k) {
+    double x = x0 + (k - 1) * kWallPipStep;
+    if (k == wall.current) {
+      cairo_arc(cr, x, kWallSignCentre.y, 5.5, 0, 2 * std::numbers::pi);
+      rgb(cr, kTapColour);
+      cairo_fill(cr);
+    } else {
+      cairo_arc(cr, x, kWallSignCentre.y, 4, 0, 2 * std::numbers::pi);
+      rgb(cr, kCaptionText, 0.6);
+      cairo_set_line_width(cr, 1.5);
+      cairo_stroke(cr);
+    }
+  }
+}
+
 }  // namespace
 
-OverlayLook cuesLook(const std::string& captionText, const std::vector<Outline>& outlines) {
+OverlayLook cuesLook(const std::string& captionText, const std::vector<Outline>& outlines,
+                     WallSign wall) {
   LookHash h;
   OverlayLook look;
   h.add(captionText);
   if (!captionText.empty()) look.area = inked(kCaptionBox);
+  if (wall.shown()) {
+    h.add(std::uint64_t(wall.count)).add(std::uint64_t(wall.current));
+    look.area = look.area.united(inked(wallSignBox(wall.count)));
+  }
   for (const Outline& o : outlines) {
     h.add(o.box).add(std::uint64_t(o.kind == Outline::Kind::Drop));
     look.area = look.area.united(inked(outlineBox(o.box)));
@@ -66,8 +99,10 @@ OverlayLook cuesLook(const std::string& captionText, const std::vector<Outline>&
   return look;
 }
 
-void paintCues(cairo_t* cr, const std::string& captionText, const std::vector<Outline>& outlines) {
+void paintCues(cairo_t* cr, const std::string& captionText, const std::vector<Outline>& outlines,
+               WallSign wall) {
   cairo_save(cr);
+  if (wall.shown()) wallSign(cr, wall);
   for (const Outline& o : outlines) outline(cr, o);
   if (!captionText.empty()) caption(cr, captionText);
   cairo_restore(cr);

@@ -11,10 +11,14 @@
 namespace latchkey {
 
 // Draws the room's cues above the stage, under the adverts: outlines around live spots (tap
-// spots warm, drop areas green) and the caption with the name of the item in hand. cr's user
+// spots warm, drop areas green), the caption with the name of the item in hand, and which wall
+// the view shows. cr's user
 // space is stage units.
-void paintCues(cairo_t* cr, const std::string& caption, const std::vector<Outline>& outlines);
+// The wall sign, when shown, is a quiet row of pips with the current wall's filled.
+void paintCues(cairo_t* cr, const std::string& caption, const std::vector<Outline>& outlines,
+               WallSign wall);
 // What those cues look like, for the renderer to know when and where to draw again.
-OverlayLook cuesLook(const std::string& caption, const std::vector<Outline>& outlines);
+OverlayLook cuesLook(const std::string& caption, const std::vector<Outline>& outlines,
+                     WallSign wall);
 
 }  // namespace latchkey

@@ -18,6 +18,21 @@ struct Outline {
   std::string path;  // the outlined object, as a script names it
 };
 
+// Which of the room's walls the view shows: `current` of `count`, in the order the arrows walk
+// them. Shown only over a plain scene; a close-up, a dialog, the title and the final page show
+// none (count 0).
+struct WallSign {
+  int count = 0;
+  int current = 0;
+  bool shown() const { return count > 1 && current >= 1 && current <= count; }
+  friend bool operator==(const WallSign&, const WallSign&) = default;
+};
+
+// A row of pips in the status bar, between the time and the buttons: clear of the room view's
+// objects, the arrows and the banner strip.
+inline constexpr Point kWallSignCentre{440, 20};
+inline constexpr double kWallPipStep = 18;
+
 // The caption stands over the room view, below the status bar and clear of the banner strip.
 inline constexpr Rect kCaptionBox{145, 46, 400, 34};
 

@@ -544,5 +544,57 @@ TEST(RoomCues, TheCaptionShowsOnlyInTheRoomView) {
   EXPECT_EQ(r.room()->caption(), "");
 }
 
+// The wall sign counts the room's scenes from its table and shows only over a plain scene.
+TEST(RoomCues, TheWallSignShowsWhichSceneOnlyOverAPlainScene) {
+  struct Case {
+    const char* name;
+    std::function<void(RoomRig&)> step;
+    WallSign shown;
+  };
+  const std::vector<Case> cases = {
+      {"the first wall", [](RoomRig&) {}, {2, 1}},
+      {"the next wall", [](RoomRig& r) { r.tapLevel("RightBtn"); }, {2, 2}},
+      {"back from a close-up",
+       [](RoomRig& r) {
+         r.tapLevel("Clip1/m1");
+         r.tapLevel("DownBtn");
+       },
+       {2, 1}},
+      {"a close-up", [](RoomRig& r) { r.tapLevel("Clip1/m1"); }, {}},
+      {"the inner window",
+       [](RoomRig& r) {
+         r.st().OBJECTTAKE_ARR[7] = 1;
+         r.st().GME_ARRAY = {7};
+         r.room()->OBJ_ARRANGE_FUN();
+         r.tapLevel("PAN_MC/CONT_MC/md7");
+       },
+       {}},
+      {"the home dialog", [](RoomRig& r) { r.tapLevel("HOME_BTN"); }, {}},
+      {"the offline pop-up",
+       [](RoomRig& r) {
+         r.net.set(false);
+         r.wait(1000);
+       },
+       {}},
+      {"the exit dialog", [](RoomRig& r) { r.shell->ETween1(); }, {}},
+      {"the title page",
+       [](RoomRig& r) { r.at("StartGameMc/MainGameMc1").gotoAndStop("PLAYPAGE"); },
+       {}},
+      {"the final page",
+       [](RoomRig& r) { r.at("StartGameMc/MainGameMc1").gotoAndStop("FinalPage"); },
+       {}},
+  };
+  for (const Case& c : cases) {
+    RoomRig r;
+    r.play();
+    c.step(r);
+    WallSign got = r.room()->wallSign();
+    EXPECT_EQ(got.shown(), c.shown.shown()) << c.name;
+    if (c.shown.shown()) {
+      EXPECT_EQ(got, c.shown) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace latchkey::test
