@@ -61,6 +61,9 @@ class Room : public LevelController {
   void BTN_PROCESS_FUN();
   void BTN_PROC_ARR(int num);
   void BTN_VISIBLE_FUN();
+  // How long the Down arrow takes to fade out after a close-up closes; meanwhile it still takes
+  // the taps on its place, and they do nothing.
+  static constexpr Millis kDownFadeMs = 700;
   void DisabledFunc();
   void EnabledFunc();
 
@@ -185,6 +188,8 @@ class Room : public LevelController {
   int panelItemAt(Point stagePoint) const;
   void showCaption(int n);
   void setHovered(int n);
+  void fadeDown();
+  void endDownFade();
   void lingerCaption();
   void keepAside(const std::string& why);
   void saveWhileInactive();

@@ -43,6 +43,7 @@ void Room::BTN_PROC_ARR(int num) {
       go(2);
       break;
     case 4:
+      if (st_.GME_TOPCOUNT == 0) break;  // the arrow fading after a close: the tap is spent on it
       DOWN_SET_FUN();
       break;
     default:  // Up leads nowhere
@@ -51,6 +52,7 @@ void Room::BTN_PROC_ARR(int num) {
 }
 
 void Room::BTN_VISIBLE_FUN() {
+  endDownFade();
   if (st_.GME_TOPCOUNT == 0) {
     const auto& row = st_.GME_BTNARR[static_cast<std::size_t>(
         std::clamp(st_.GME_FRAME, 0, static_cast<int>(st_.GME_BTNARR.size()) - 1))];
@@ -63,6 +65,28 @@ void Room::BTN_VISIBLE_FUN() {
   ClipRef close = child("CloseBtn");
   close.setVisible(false);
   arm(close, "CLOSE_BTN_FUN", [this](const PointerEvent&) { CLOSE_BTN_FUN(); });
+}
+
+// After a close the Down arrow fades out where it stood instead of vanishing at once. A press
+// meant for it that comes a moment too late (a double tap, an impatient second one) lands on the
+// arrow and does nothing, not on whatever of the scene lies under it; and the player sees why.
+void Room::fadeDown() {
+  ClipRef down = GME_VIS_BTNARR[4];
+  if (!down) return;
+  down.setVisible(true);
+  Millis start = clock_.now();
+  stage_.onFrame(token(), "DOWN_FADE", [this, down, start]() mutable {
+    double t = double(clock_.now() - start) / double(kDownFadeMs);
+    if (t >= 1) return endDownFade();
+    down.setAlpha(1 - t);
+  });
+}
+
+void Room::endDownFade() {
+  stage_.offFrame(token(), "DOWN_FADE");
+  ClipRef down = GME_VIS_BTNARR[4];
+  down.setAlpha(1);
+  if (st_.GME_TOPCOUNT == 0) down.setVisible(false);
 }
 
 }  // namespace latchkey

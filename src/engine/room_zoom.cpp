@@ -59,7 +59,8 @@ void Room::DOWN_SET_FUN() {
   GME_CLIP = {};
   view.gotoAndStop(1);
   BTN_VISIBLE_FUN();
-  CLIP_PROCESS_FUN();
+  CLIP_PROCESS_FUN();  // re-enters the scene, which sets the arrows anew
+  fadeDown();
 }
 
 void Room::ZOOM_SHOTS_FUN(int k) {

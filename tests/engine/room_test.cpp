@@ -49,6 +49,52 @@ TEST(RoomScenes, ArrowsFollowTheTableAndDownShowsOnlyWithAZoomViewOpen) {
   EXPECT_TRUE(r.lvl("RightBtn").visible());
 }
 
+// After a close the Down arrow fades out where it stood: a second tap on its place a moment
+// later is spent on it, not on the scene's item lying under it. Anything that sets the arrows
+// anew ends the fade: another close-up shows the arrow whole, another wall hides it.
+TEST(RoomScenes, TheDownArrowFadesAfterACloseAndTakesTheTapsOnItsPlace) {
+  auto closeOverItem = [](RoomRig& r) {
+    r.play();
+    r.lvl("Clip1/obj5_0").setPosition(30, 400);  // under the Down arrow
+    r.tapLevel("Clip1/m1");
+    r.tapLevel("DownBtn");
+  };
+  {
+    RoomRig r;
+    closeOverItem(r);
+    ClipRef down = r.lvl("DownBtn");
+    r.wait(Room::kDownFadeMs / 2);
+    EXPECT_TRUE(down.visible());
+    EXPECT_GT(down.alpha(), 0.2);
+    EXPECT_LT(down.alpha(), 0.8) << "fading";
+    r.tapLevel("DownBtn");
+    EXPECT_FALSE(r.st().taken(5)) << "a tap a moment late does not reach the scene";
+    EXPECT_EQ(r.st().GME_TOPCOUNT, 0);
+    r.wait(Room::kDownFadeMs);
+    EXPECT_FALSE(down.visible());
+    EXPECT_EQ(down.alpha(), 1);
+    r.tapLevel("Clip1/obj5_0");
+    EXPECT_TRUE(r.st().taken(5)) << "once the arrow is gone the item answers";
+  }
+  {
+    RoomRig r;
+    closeOverItem(r);
+    r.wait(100);
+    r.tapLevel("Clip1/m2");
+    r.wait(100);
+    EXPECT_EQ(r.lvl("DownBtn").alpha(), 1) << "another close-up shows its arrow whole";
+    r.wait(Room::kDownFadeMs);
+    EXPECT_TRUE(r.lvl("DownBtn").visible()) << "and keeps it";
+  }
+  {
+    RoomRig r;
+    closeOverItem(r);
+    r.wait(100);
+    r.tapLevel("RightBtn");
+    EXPECT_FALSE(r.lvl("DownBtn").visible()) << "another wall has none";
+  }
+}
+
 TEST(RoomItems, APickUpFliesToTheFirstSlotAndTheItemIsNeverOfferedAgain) {
   RoomRig r;
   r.play();
