@@ -138,7 +138,8 @@ def convert(root):
                 used_ids.add(candidate)
                 return candidate
 
-    simplified = svg_simplify.fold_opacity(root) + svg_simplify.expand_patterns(root, fresh_id)
+    # Patterns first: the paths they become may have opacities to fold.
+    simplified = svg_simplify.expand_patterns(root, fresh_id) + svg_simplify.fold_opacity(root)
 
     def effect_of(el):
         ref = filter_ref(el) if isinstance(el.tag, str) else None

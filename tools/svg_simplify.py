@@ -108,8 +108,84 @@ def fold_opacity(root):
 # --- patterns -----------------------------------------------------------------------------------
 
 
+NUMBER = r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?"
+COMMANDS = "MmLlHhVvCcSsQqTtAaZz"
+ARITY = {"m": 2, "l": 2, "h": 1, "v": 1, "c": 6, "s": 4, "q": 4, "t": 2, "a": 7, "z": 0}
+
+
+def moved_path(d, dx, dy):
+    """Path data moved by (dx, dy), and a box around every point it names (control points and
+    an arc's radii included, so that the box holds the path); None when it does not read."""
+    if re.sub(r"[%s]|%s|[\s,]" % (COMMANDS, NUMBER), "", d):
+        return None
+    tokens = re.findall(r"[%s]|%s" % (COMMANDS, NUMBER), d)
+    out, xs, ys = [], [], []
+    x = y = sx = sy = 0.0
+    i, command, start, implicit = 0, None, True, False
+    while i < len(tokens):
+        if tokens[i] in COMMANDS:
+            command = tokens[i]
+            i += 1
+            out.append(command)
+            implicit = False
+            if command in "Zz":
+                x, y = sx, sy
+            continue
+        if command is None or command in "Zz":
+            return None
+        lower = command.lower()
+        n = ARITY[lower]
+        args = tokens[i:i + n]
+        if len(args) < n or any(t in COMMANDS for t in args):
+            return None
+        args = [float(t) for t in args]
+        i += n
+        if implicit:
+            out.append(command)  # "l" after a first move written absolute below
+            implicit = False
+        # A path's first move is absolute even when written "m"; it is written "M", so that
+        # paths put one after another still start where they did.
+        relative = command.islower() and not start
+        if start and command == "m":
+            out[-1] = "M"
+            implicit = True
+        start = False
+        if lower in "hv":
+            if lower == "h":
+                x = x + args[0] if relative else args[0]
+            else:
+                y = y + args[0] if relative else args[0]
+            out.append(fmt(args[0] if relative else args[0] + (dx if lower == "h" else dy)))
+        elif lower == "a":
+            end_x = x + args[5] if relative else args[5]
+            end_y = y + args[6] if relative else args[6]
+            reach = max(abs(args[0]), abs(args[1]))
+            xs.extend([x - reach, x + reach, end_x - reach, end_x + reach])
+            ys.extend([y - reach, y + reach, end_y - reach, end_y + reach])
+            x, y = end_x, end_y
+            moved = args[:5] + (args[5:] if relative else [args[5] + dx, args[6] + dy])
+            out.append(" ".join(fmt(v) for v in moved))
+        else:
+            moved = []
+            for k in range(0, n, 2):
+                xs.append(x + args[k] if relative else args[k])
+                ys.append(y + args[k + 1] if relative else args[k + 1])
+                moved += args[k:k + 2] if relative else [args[k] + dx, args[k + 1] + dy]
+            x = x + args[n - 2] if relative else args[n - 2]
+            y = y + args[n - 1] if relative else args[n - 1]
+            out.append(" ".join(fmt(v) for v in moved))
+        if lower == "m":
+            sx, sy = x, y
+            command = "l" if command == "m" else "L"  # further pairs after a move are lines
+        xs.append(x)
+        ys.append(y)
+    if not xs:
+        return None
+    return " ".join(out), (min(xs) + dx, min(ys) + dy, max(xs) - min(xs), max(ys) - min(ys))
+
+
 def shape_path(el, dx, dy):
-    """Path data of a plain rect, circle or ellipse moved by (dx, dy), and its box."""
+    """Path data of a plain shape moved by (dx, dy), and its box."""
     tag = local(el.tag)
     if tag == "rect":
         x, y, w, h = (length(el, n) for n in ("x", "y", "width", "height"))
@@ -131,11 +207,21 @@ def shape_path(el, dx, dy):
         d = "M%s,%sa%s,%s 0 1,0 %s,0a%s,%s 0 1,0 %s,0z" % (
             fmt(cx - rx), fmt(cy), fmt(rx), fmt(ry), fmt(2 * rx), fmt(rx), fmt(ry), fmt(-2 * rx))
         return d, (cx - rx, cy - ry, 2 * rx, 2 * ry)
+    if tag == "path" and el.get("d"):
+        return moved_path(el.get("d"), dx, dy)
     return None
 
 
-def tile_shapes(pattern):
-    """The painted shapes of a pattern made of plain shapes only: (element, fill, opacity)."""
+GEOMETRY = {"x", "y", "width", "height", "cx", "cy", "r", "rx", "ry", "d"}
+# What a shape in a tile may carry besides its geometry: paint that applies to it alone.
+TILE_PAINT = {"fill", "fill-opacity", "fill-rule", "opacity", "stroke", "stroke-opacity",
+              "stroke-width", "stroke-linecap", "stroke-linejoin", "stroke-miterlimit"}
+
+
+def tile_items(pattern):
+    """A pattern made of plain shapes, alone or in groups of plain shapes, as
+    [(group attributes or None, [(shape, reach)])], reach being how far its stroke spreads;
+    None for any other pattern."""
     if pattern.get("patternUnits") != "userSpaceOnUse":
         return None
     if pattern.get("patternContentUnits") not in (None, "userSpaceOnUse"):
@@ -148,32 +234,55 @@ def tile_shapes(pattern):
     w, h = length(pattern, "width"), length(pattern, "height")
     if not w or not h or w <= 0 or h <= 0 or length(pattern, "x") is None or length(pattern, "y") is None:
         return None
-    shapes = []
-    for child in pattern:
-        if not isinstance(child.tag, str):
-            continue
-        tag = local(child.tag)
-        if tag in ("title", "desc"):
-            continue
-        if tag not in ("rect", "circle", "ellipse"):
+
+    def shape(el, stroke, width):
+        if set(el.attrib) - GEOMETRY - TILE_PAINT or shape_path(el, 0, 0) is None:
             return None
-        allowed = {"x", "y", "width", "height", "cx", "cy", "r", "rx", "ry", "fill",
-                   "fill-opacity", "opacity", "stroke"}
-        if set(child.attrib) - allowed or painted(child.get("stroke")):
+        stroke = el.get("stroke", stroke)
+        width = length(el, "stroke-width", width) if el.get("stroke-width") else width
+        if width is None:
             return None
-        if not painted(child.get("fill", "black")):
-            continue
-        if shape_path(child, 0, 0) is None:
-            return None
-        bx, by, bw, bh = shape_path(child, 0, 0)[1]
-        if bx < 0 or by < 0 or bx + bw > w or by + bh > h:
+        reach = width / 2 * 4 if painted(stroke) else 0.0  # miters reach past half the width
+        bx, by, bw, bh = shape_path(el, 0, 0)[1]
+        if bx - reach < 0 or by - reach < 0 or bx + bw + reach > w or by + bh + reach > h:
             return None  # reaches into the next tile: copies would overlap
-        try:
-            alpha = float(child.get("opacity", "1")) * float(child.get("fill-opacity", "1"))
-        except ValueError:
+        return (el, reach)
+
+    items = []
+    for child in pattern:
+        if not isinstance(child.tag, str) or local(child.tag) in ("title", "desc"):
+            continue
+        if local(child.tag) == "g":
+            if set(child.attrib) - TILE_PAINT:
+                return None
+            stroke, width = child.get("stroke", "none"), length(child, "stroke-width", 1.0)
+            shapes = [shape(el, stroke, width) for el in child if isinstance(el.tag, str)]
+            if None in shapes:
+                return None
+            items.append((dict(child.attrib), shapes))
+            continue
+        if local(child.tag) not in ("rect", "circle", "ellipse", "path"):
             return None
-        shapes.append((child, child.get("fill", "black"), max(0.0, min(1.0, alpha))))
-    return shapes
+        if not painted(child.get("fill", "black")) and not painted(child.get("stroke")):
+            continue  # paints nothing
+        got = shape(child, "none", 1.0)
+        if got is None:
+            return None
+        items.append((None, [got]))
+    return items
+
+
+INHERITED_PAINT = TILE_PAINT - {"opacity"} | {"color", "paint-order"}
+
+
+def inherits_paint(el, parents, root):
+    """Whether a group between el and the root sets paint that el's content would take."""
+    el = parents.get(el)
+    while el is not None and el is not root:
+        if el.get("style") is not None or set(el.attrib) & INHERITED_PAINT:
+            return True
+        el = parents.get(el)
+    return False
 
 
 def expand_patterns(root, fresh_id):
@@ -192,15 +301,17 @@ def expand_patterns(root, fresh_id):
         if el.get("id") in shared or any(a in el.attrib for a in ("transform", "style", "rx", "ry",
                                                                     "filter", "mask")):
             continue
+        try:
+            float(el.get("fill-opacity", "1")), float(el.get("opacity", "1"))
+        except ValueError:
+            continue
         if painted(el.get("stroke")) or any(el.get(m) is not None for m in MARKERS):
             continue
-        shapes = tile_shapes(pattern)
+        if inherits_paint(el, parents, root) or inherits_paint(pattern, parents, root):
+            continue  # the copies would take paint the tile's shapes do not
+        items = tile_items(pattern)
         x, y, w, h = (length(el, n) for n in ("x", "y", "width", "height"))
-        if shapes is None or None in (x, y, w, h) or w <= 0 or h <= 0:
-            continue
-        try:
-            alpha = float(el.get("fill-opacity", "1"))
-        except ValueError:
+        if items is None or None in (x, y, w, h) or w <= 0 or h <= 0:
             continue
         tw, th = length(pattern, "width"), length(pattern, "height")
         px, py = length(pattern, "x"), length(pattern, "y")
@@ -208,23 +319,30 @@ def expand_patterns(root, fresh_id):
         for name in ("id", "opacity", "clip-path"):
             if el.get(name) is not None:
                 group.set(name, el.get(name))
+        if el.get("fill-opacity") is not None:
+            group.set("opacity", fmt(float(el.get("opacity", "1")) * float(el.get("fill-opacity"))))
         crosses = False
         i0, i1 = math.floor((x - px) / tw), math.ceil((x + w - px) / tw)
         j0, j1 = math.floor((y - py) / th), math.ceil((y + h - py) / th)
-        for shape, fill, shape_alpha in shapes:
-            parts = []
-            for j in range(j0, j1):
-                for i in range(i0, i1):
-                    d, (bx, by, bw, bh) = shape_path(shape, px + i * tw, py + j * th)
-                    if bx >= x + w or by >= y + h or bx + bw <= x or by + bh <= y:
-                        continue
-                    if bx < x or by < y or bx + bw > x + w or by + bh > y + h:
-                        crosses = True
-                    parts.append(d)
-            if parts:
-                ET.SubElement(group, "{%s}path" % SVG,
-                              {"d": "".join(parts), "fill": fill,
-                               "fill-opacity": fmt(alpha * shape_alpha)})
+        # Every shape's copies over the rectangle as one path, in the tile's order: copies lie
+        # in tiles of their own, so each still covers only what it covered in the tile.
+        for attributes, shapes in items:
+            holder = group if attributes is None else ET.SubElement(group, "{%s}g" % SVG, attributes)
+            for shape, reach in shapes:
+                parts = []
+                for j in range(j0, j1):
+                    for i in range(i0, i1):
+                        d, (bx, by, bw, bh) = shape_path(shape, px + i * tw, py + j * th)
+                        bx, by, bw, bh = bx - reach, by - reach, bw + 2 * reach, bh + 2 * reach
+                        if bx >= x + w or by >= y + h or bx + bw <= x or by + bh <= y:
+                            continue
+                        if bx < x or by < y or bx + bw > x + w or by + bh > y + h:
+                            crosses = True
+                        parts.append(d)
+                if parts:
+                    attrs = {k: v for k, v in shape.attrib.items() if k not in GEOMETRY}
+                    attrs["d"] = "".join(parts)
+                    ET.SubElement(holder, "{%s}path" % SVG, attrs)
         if crosses:
             if el.get("clip-path") is not None:
                 continue  # two clips would need a group more; left as it is
