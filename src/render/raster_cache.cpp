@@ -59,12 +59,17 @@ SurfacePtr RasterCache::make(const Rect& area, long w, long h, bool flipX, bool 
   return surface;
 }
 
-cairo_surface_t* RasterCache::raster(const std::string& key, const Rect& area, long w, long h,
-                                     bool flipX, bool flipY, const PaintFn& content) {
+std::string RasterCache::baseKey(const std::string& key, const Rect& area, bool flipX, bool flipY) {
   std::string base = key;
   base += '|';
   base += std::to_string(area.w) + 'x' + std::to_string(area.h) + (flipX ? "-" : "+") +
           (flipY ? "-" : "+") + '@';
+  return base;
+}
+
+cairo_surface_t* RasterCache::raster(const std::string& key, const Rect& area, long w, long h,
+                                     bool flipX, bool flipY, const PaintFn& content) {
+  std::string base = baseKey(key, area, flipX, flipY);
   std::string full = base + std::to_string(w) + 'x' + std::to_string(h);
   auto it = entries_.find(full);
   if (it == entries_.end()) {
@@ -89,13 +94,39 @@ cairo_surface_t* RasterCache::raster(const std::string& key, const Rect& area, l
       e.flipY = flipY;
       ++soft_;
     }
-    e.bytes = std::size_t(cairo_image_surface_get_stride(e.surface.get())) * std::size_t(sh);
-    bytes_ += e.bytes;
-    ++made_;
-    it = entries_.emplace(std::move(full), std::move(e)).first;
+    it = insert(std::move(full), std::move(e), sh);
   }
   it->second.used = frame_;
   return it->second.surface.get();
+}
+
+std::unordered_map<std::string, RasterCache::Entry>::iterator RasterCache::insert(std::string full,
+                                                                                  Entry e,
+                                                                                  long height) {
+  e.bytes = std::size_t(cairo_image_surface_get_stride(e.surface.get())) * std::size_t(height);
+  bytes_ += e.bytes;
+  ++made_;
+  return entries_.emplace(std::move(full), std::move(e)).first;
+}
+
+std::optional<RasterCache::Wanted> RasterCache::wants(const cairo_matrix_t& m, const Rect& area,
+                                                      const std::string& key,
+                                                      const Rect& clip) const {
+  std::optional<Placement> at = placement(m, area, clip);
+  if (!at) return std::nullopt;
+  std::string base = baseKey(key, area, at->flipX, at->flipY);
+  std::string full = base + std::to_string(at->w) + 'x' + std::to_string(at->h);
+  // Kept, or stood in for by another size in a window frame: nothing to make now.
+  if (entries_.count(full) || (deadline_ && atAnotherSize(base))) return std::nullopt;
+  return Wanted{std::move(full), area, at->w, at->h, at->flipX, at->flipY, at->device};
+}
+
+void RasterCache::keep(const Wanted& wanted, SurfacePtr surface) {
+  if (!surface || entries_.count(wanted.key)) return;
+  Entry e;
+  e.surface = std::move(surface);
+  long h = cairo_image_surface_get_height(e.surface.get());
+  insert(wanted.key, std::move(e), h)->second.used = frame_;
 }
 
 cairo_surface_t* RasterCache::atAnotherSize(const std::string& base) const {
@@ -123,33 +154,51 @@ bool RasterCache::sharpen(Clock::time_point until) {
   return any;
 }
 
+std::optional<RasterCache::Placement> RasterCache::placement(const cairo_matrix_t& m,
+                                                             const Rect& area, const Rect& clip) {
+  // A clip scaled to nothing shows nothing; cairo must not see its matrix, which would leave the
+  // whole frame's context in an error state.
+  if (area.empty() || !drawable(m)) return std::nullopt;
+  Affine toDevice{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+  Rect device = toDevice.map(area);
+  if (!device.intersects(clip)) return std::nullopt;
+  Placement at;
+  at.device = outward(device);
+  at.turned = std::abs(m.xy) >= kAxisEpsilon || std::abs(m.yx) >= kAxisEpsilon;
+  if (at.turned) {
+    // A turned picture is rastered upright at the size it has on screen.
+    at.w = std::lround(std::ceil(area.w * std::hypot(m.xx, m.yx)));
+    at.h = std::lround(std::ceil(area.h * std::hypot(m.xy, m.yy)));
+  } else {
+    // Snapped to whole pixels so that a blit copies pixels one to one.
+    at.x0 = std::lround(device.x);
+    at.y0 = std::lround(device.y);
+    at.w = std::lround(device.right()) - at.x0;
+    at.h = std::lround(device.bottom()) - at.y0;
+    at.flipX = m.xx < 0;
+    at.flipY = m.yy < 0;
+  }
+  if (at.w <= 0 || at.h <= 0 || double(at.w) * double(at.h) > kMaxPixels) at.vector = true;
+  return at;
+}
+
 void RasterCache::paint(cairo_t* cr, const cairo_matrix_t& m, const Rect& area,
                         const std::string& key, double alpha, const PaintFn& content,
                         const Rect& clip) {
-  // A clip scaled to nothing shows nothing; cairo must not see its matrix, which would leave the
-  // whole frame's context in an error state.
-  if (area.empty() || alpha <= 0 || !drawable(m)) return;
-  Affine toDevice{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
-  Rect device = toDevice.map(area);
-  if (!device.intersects(clip)) return;
-  bool axisAligned = std::abs(m.xy) < kAxisEpsilon && std::abs(m.yx) < kAxisEpsilon;
-  if (!axisAligned) {
-    paintTurned(cr, m, area, key, alpha, content);
-    return;
-  }
-  // Snap to whole pixels so that a blit copies pixels one to one.
-  long x0 = std::lround(device.x), y0 = std::lround(device.y);
-  long x1 = std::lround(device.right()), y1 = std::lround(device.bottom());
-  long w = x1 - x0, h = y1 - y0;
-  if (w <= 0 || h <= 0 || double(w) * double(h) > kMaxPixels) {
-    paintVector(cr, m, alpha, content);
-    return;
-  }
-  cairo_surface_t* surface = raster(key, area, w, h, m.xx < 0, m.yy < 0, content);
+  if (alpha <= 0) return;
+  std::optional<Placement> at = placement(m, area, clip);
+  if (!at) return;
+  cairo_surface_t* surface =
+      at->vector ? nullptr : raster(key, area, at->w, at->h, at->flipX, at->flipY, content);
   if (!surface) {
     paintVector(cr, m, alpha, content);
     return;
   }
+  if (at->turned) {
+    paintTurned(cr, m, area, surface, alpha);
+    return;
+  }
+  long x0 = at->x0, y0 = at->y0, w = at->w, h = at->h;
   CairoSave saved(cr);
   cairo_identity_matrix(cr);
   int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
@@ -170,19 +219,10 @@ void RasterCache::paint(cairo_t* cr, const cairo_matrix_t& m, const Rect& area,
   }
 }
 
-// A turned picture is rastered upright at the size it has on screen, then painted through the
-// turn: SVG renderers do not all cope with a rotated target, and the raster is kept besides.
+// A turned picture is painted from its upright raster through the turn: SVG renderers do not
+// all cope with a rotated target, and the raster is kept besides.
 void RasterCache::paintTurned(cairo_t* cr, const cairo_matrix_t& m, const Rect& area,
-                              const std::string& key, double alpha, const PaintFn& content) {
-  long w = std::lround(std::ceil(area.w * std::hypot(m.xx, m.yx)));
-  long h = std::lround(std::ceil(area.h * std::hypot(m.xy, m.yy)));
-  cairo_surface_t* surface = nullptr;
-  if (w > 0 && h > 0 && double(w) * double(h) <= kMaxPixels)
-    surface = raster(key, area, w, h, false, false, content);
-  if (!surface) {
-    paintVector(cr, m, alpha, content);
-    return;
-  }
+                              cairo_surface_t* surface, double alpha) {
   CairoSave saved(cr);
   cairo_identity_matrix(cr);
   cairo_transform(cr, &m);

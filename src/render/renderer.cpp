@@ -83,6 +83,9 @@ class Renderer::Painter {
     survey_ = &survey;
   }
 
+  // Surveying: also list the picture rasters the frame would make.
+  void wantRasters(std::vector<RasterLanes::Job>* wanted) { wanted_ = wanted; }
+
   void clip(const ClipRef& c, double inherited) {
     if (!c.visible()) return;
     double alpha = unit(c.alpha()) * inherited;
@@ -168,6 +171,9 @@ class Renderer::Painter {
   std::vector<DrawnItem> surveyed(const ClipRef& c, Painter& inner) {
     std::vector<DrawnItem> items;
     inner.survey_ = &items;
+    inner.wanted_ = wanted_;
+    inner.originX_ = originX_;
+    inner.originY_ = originY_;
     inner.clipArea_ = clipArea_;
     inner.content(c, 1);
     return items;
@@ -186,6 +192,7 @@ class Renderer::Painter {
     if (alpha <= 0) return;
     if (survey_) {
       surveyGraphic(g, text, m, alpha);
+      if (wanted_ && g.kind == GraphicKind::Picture) want(sym, g, m);
       return;
     }
     switch (g.kind) {
@@ -213,6 +220,15 @@ class Renderer::Painter {
         if (r_.outlineAreas_) outline(g, m);
         break;
     }
+  }
+
+  // Lists the raster painting the picture would make (where paint() would ask the cache).
+  void want(const SymbolDef& sym, const GraphicDef& g, const cairo_matrix_t& m) {
+    auto wanted = r_.rasters_->wants(m, g.box, "P" + g.picture, pixels_);
+    if (!wanted) return;
+    wanted->device.x += originX_;
+    wanted->device.y += originY_;
+    wanted_->push_back({std::move(*wanted), g.picture, g.box, sym.name});
   }
 
   void surveyGraphic(const GraphicDef& g, const std::string& text, const cairo_matrix_t& m,
@@ -311,6 +327,9 @@ class Renderer::Painter {
           .add(double(y0));
       std::vector<DrawnItem> items;
       inner.survey_ = &items;
+      inner.wanted_ = wanted_;
+      inner.originX_ = originX_ + int(x0);
+      inner.originY_ = originY_ + int(y0);
       inner.content(c, 1);
       for (const DrawnItem& item : items) h.add(item.look).add(item.area);
       record(h, PixelRect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)});
@@ -339,15 +358,18 @@ class Renderer::Painter {
   cairo_t* cr_;
   cairo_matrix_t stage_;  // stage units to target pixels
   Rect pixels_;           // the target's extent in its pixels (painting: the region repainted)
-  std::vector<DrawnItem>* survey_ = nullptr;  // surveying: the list it fills
-  PixelRect clipArea_;                        // surveying: where the masks let paint through
-  std::uint64_t clipLook_ = 0;                // surveying: which masks apply
+  std::vector<DrawnItem>* survey_ = nullptr;         // surveying: the list it fills
+  std::vector<RasterLanes::Job>* wanted_ = nullptr;  // surveying: the rasters it would make
+  int originX_ = 0, originY_ = 0;  // the target's pixel (0, 0) in the frame's pixels
+  PixelRect clipArea_;             // surveying: where the masks let paint through
+  std::uint64_t clipLook_ = 0;     // surveying: which masks apply
 };
 
 Renderer::Renderer(DebugLog& log)
     : log_(log),
       pictures_(std::make_unique<PictureLibrary>(log)),
       rasters_(std::make_unique<RasterCache>()),
+      lanes_(std::make_unique<RasterLanes>(*pictures_, log)),
       text_(std::make_unique<TextPainter>()) {}
 
 Renderer::~Renderer() = default;
@@ -379,7 +401,9 @@ void Renderer::draw(const Stage& stage, cairo_t* cr, int width, int height) {
   cairo_matrix_t user;
   if (cr) cairo_get_matrix(cr, &user);
   std::optional<std::vector<DrawnItem>> items;
-  if (cr && width > 0 && height > 0) items = survey(stage, user, width, height);
+  std::vector<RasterLanes::Job> wanted;
+  if (cr && width > 0 && height > 0) items = survey(stage, user, width, height, &wanted);
+  makeAhead(std::move(wanted));
   paintFrame(stage, cr, width, height);
   endFrame();
   remember(stage, width, height, std::move(items));
@@ -421,12 +445,14 @@ std::vector<PixelRect> Renderer::drawChanges(const Stage& stage, cairo_t* cr, in
   bool whole = dirty_ || !last_ || !last_->items || last_->stage != &stage ||
                last_->width != width || last_->height != height;
   std::optional<std::vector<DrawnItem>> items;
-  if (!whole) items = survey(stage, user, width, height);
+  std::vector<RasterLanes::Job> wanted;
+  if (!whole) items = survey(stage, user, width, height, &wanted);
   if (!items) {
     draw(stage, cr, width, height);
     return {target};
   }
   std::vector<PixelRect> damage = damageBetween(*last_->items, *items, target);
+  makeAhead(std::move(wanted), &damage);
   for (const PixelRect& r : damage) paintFrame(stage, cr, width, height, &r);
   if (damage.empty())
     rasters_->setDeadline(std::nullopt);
@@ -438,7 +464,8 @@ std::vector<PixelRect> Renderer::drawChanges(const Stage& stage, cairo_t* cr, in
 
 std::optional<std::vector<DrawnItem>> Renderer::survey(const Stage& stage,
                                                        const cairo_matrix_t& user, int width,
-                                                       int height) {
+                                                       int height,
+                                                       std::vector<RasterLanes::Job>* wanted) {
   std::vector<DrawnItem> items;
   try {
     cairo_matrix_t scale;
@@ -446,7 +473,11 @@ std::optional<std::vector<DrawnItem>> Renderer::survey(const Stage& stage,
     cairo_matrix_init_scale(&scale, sx, sy);
     cairo_matrix_t stageToDevice = then(scale, user);
     Rect pixels = fromCairo(user).map({0, 0, double(width), double(height)});
-    if (ClipRef root = stage.root()) Painter(*this, items, stageToDevice, pixels).clip(root, 1);
+    if (ClipRef root = stage.root()) {
+      Painter painter(*this, items, stageToDevice, pixels);
+      painter.wantRasters(wanted);
+      painter.clip(root, 1);
+    }
     if (overlay_) {
       // Without a look of its own the overlay may paint anywhere.
       Rect area = overlayLook_ ? fromCairo(stageToDevice).map(overlayLook_().area) : pixels;
@@ -455,9 +486,21 @@ std::optional<std::vector<DrawnItem>> Renderer::survey(const Stage& stage,
     }
   } catch (...) {
     // A tree that cannot be walked is drawn whole every time, and logs its fault there.
+    if (wanted) wanted->clear();
     return std::nullopt;
   }
   return items;
+}
+
+void Renderer::makeAhead(std::vector<RasterLanes::Job> wanted, const std::vector<PixelRect>* only) {
+  if (only) {
+    std::erase_if(wanted, [&](const RasterLanes::Job& job) {
+      return std::none_of(only->begin(), only->end(), [&](const PixelRect& r) {
+        return !r.intersected(job.raster.device).empty();
+      });
+    });
+  }
+  lanes_->make(std::move(wanted), *rasters_, rasters_->deadline());
 }
 
 void Renderer::paintFrame(const Stage& stage, cairo_t* cr, int width, int height,
@@ -513,6 +556,11 @@ bool Renderer::writePng(const Stage& stage, int width, int height, const std::st
     // Not draw(): a screenshot must not make the window think its own target is up to date.
     // It shows every picture sharp, whatever the window still waits for.
     rasters_->sharpen(RasterCache::Clock::time_point::max());
+    std::vector<RasterLanes::Job> wanted;
+    cairo_matrix_t user;
+    cairo_get_matrix(cr.get(), &user);
+    survey(stage, user, width, height, &wanted);
+    makeAhead(std::move(wanted));
     paintFrame(stage, cr.get(), width, height);
     rasters_->endFrame();
     cairo_surface_flush(surface.get());

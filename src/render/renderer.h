@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/damage.h"
+#include "render/raster_lanes.h"
 #include "runtime/debug_log.h"
 #include "runtime/geometry.h"
 
@@ -39,7 +40,8 @@ using OverlayLookFn = std::function<OverlayLook()>;
 // skipped with everything below them; alpha multiplies down the tree. Pictures are rasterised
 // once per target pixel size and blitted from then on (rotated or skewed ones are drawn as
 // vectors), so a frame at an unchanged window size costs little, and an unchanged stage at an
-// unchanged size need not be drawn at all (needsRedraw).
+// unchanged size need not be drawn at all (needsRedraw). The rasters a frame is about to need
+// are made first, on every core the process may use (RasterLanes), then the frame is painted.
 //
 // A target that keeps its pixels between frames (the window's) is brought up to date with
 // drawChanges: the tree is walked into a list of what each frame paints, the list is compared
@@ -119,9 +121,14 @@ class Renderer {
   void paintFrame(const Stage& stage, cairo_t* cr, int width, int height,
                   const PixelRect* region = nullptr);
   // What a frame of that size would paint, bottom first, in cr's device pixels; nothing when
-  // the tree cannot be walked.
+  // the tree cannot be walked. With `wanted`, the picture rasters that frame would make are
+  // listed there too.
   std::optional<std::vector<DrawnItem>> survey(const Stage& stage, const cairo_matrix_t& user,
-                                               int width, int height);
+                                               int width, int height,
+                                               std::vector<RasterLanes::Job>* wanted = nullptr);
+  // Makes the wanted rasters that show inside `only` (everywhere when null), on every lane.
+  void makeAhead(std::vector<RasterLanes::Job> wanted,
+                 const std::vector<PixelRect>* only = nullptr);
   std::uint64_t overlayKey() const;
   // Starts or ends a frame's deadline for the raster cache.
   void startFrame();
@@ -132,6 +139,7 @@ class Renderer {
   DebugLog& log_;
   std::unique_ptr<PictureLibrary> pictures_;
   std::unique_ptr<RasterCache> rasters_;
+  std::unique_ptr<RasterLanes> lanes_;
   std::unique_ptr<TextPainter> text_;
   OverlayFn overlay_;
   OverlayLookFn overlayLook_;
