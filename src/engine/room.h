@@ -150,6 +150,9 @@ class Room : public LevelController {
   std::string caption() const;
   // Which wall the view shows, while a plain scene is on screen.
   WallSign wallSign() const;
+  // Where the panel shows an item that opens when pressed (it owns an inner-window state).
+  std::vector<Point> opensInPanel() const;
+  RoomCues cues() const { return {caption(), outlines(), wallSign(), opensInPanel()}; }
   // Outlines to draw now: everything live while the reveal is on, the accepting drop area under
   // a dragged item.
   std::vector<Outline> outlines() const;

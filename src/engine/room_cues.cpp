@@ -63,6 +63,32 @@ WallSign Room::wallSign() const {
   return {};
 }
 
+// Only the items on the panel's shown page count: the rest lie outside its mask.
+std::vector<Point> Room::opensInPanel() const {
+  std::vector<Point> out;
+  if (!inScene()) return out;
+  ClipRef pan = child("PAN_MC");
+  ClipRef cont = child("PAN_MC/CONT_MC");
+  if (!pan.visible() || !cont) return out;
+  Rect window = pan.bounds();
+  if (const SymbolDef* sym = pan.symbol())
+    for (const LayerDef& l : sym->layers)
+      if (l.name == "CONT_MC" && l.mask) window = pan.worldTransform().map(*l.mask);
+  auto opens = [this](int n) {
+    for (std::size_t s = 1; s < level_.innerOwners.size(); ++s)
+      if (level_.innerOwners[s] == n) return true;
+    return false;
+  };
+  for (int n : st_.GME_ARRAY) {
+    if (!opens(n)) continue;
+    ClipRef md = panelItem(n);
+    if (!md.visible()) continue;
+    Point c = md.bounds().centre();
+    if (window.contains(c)) out.push_back(c);
+  }
+  return out;
+}
+
 std::vector<Outline> Room::liveSpots() const {
   std::vector<Outline> out;
   if (!inScene()) return out;

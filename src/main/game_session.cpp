@@ -27,6 +27,7 @@ nlohmann::json roomJson(Room& r) {
   WallSign wall = r.wallSign();
   out["wall"] = wall.shown() ? wall.current : 0;
   out["walls"] = wall.shown() ? wall.count : 0;
+  out["opens"] = r.opensInPanel().size();  // panel items shown with the lens badge
   return out;
 }
 
@@ -60,14 +61,14 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
   s->ads_ = std::make_unique<HouseAdNetwork>(s->clock_, *settings);
   s->renderer_.setOverlay(
       [raw = s.get()](cairo_t* cr, double, double) {
-        if (Room* r = raw->room()) paintCues(cr, r->caption(), r->outlines(), r->wallSign());
+        if (Room* r = raw->room()) paintCues(cr, r->cues());
         paintHouseAds(cr, *raw->ads_);
       },
       [raw = s.get()] {
         OverlayLook ads = houseAdsLook(*raw->ads_);
         Room* r = raw->room();
         if (!r) return ads;
-        OverlayLook cues = cuesLook(r->caption(), r->outlines(), r->wallSign());
+        OverlayLook cues = cuesLook(r->cues());
         return OverlayLook{LookHash().add(ads.key).add(cues.key).value(),
                            ads.area.united(cues.area)};
       });

@@ -79,32 +79,68 @@ void wallSign(cairo_t* cr, WallSign wall) {
   }
 }
 
+// The badge sits on the item's top right corner, over the slot's frame rather than the picture.
+constexpr double kBadgeRadius = 9;
+Point badgeCentre(Point item) { return {item.x + 21, item.y - 21}; }
+Rect badgeBox(Point item) {
+  Point c = badgeCentre(item);
+  return {c.x - kBadgeRadius - 1, c.y - kBadgeRadius - 1, 2 * kBadgeRadius + 2,
+          2 * kBadgeRadius + 4};
+}
+
+// A gold disc with a dark lens and handle: "look inside".
+void badge(cairo_t* cr, Point item) {
+  constexpr double kTau = 2 * std::numbers::pi;
+  Point c = badgeCentre(item);
+  cairo_arc(cr, c.x, c.y + 1.5, kBadgeRadius, 0, kTau);
+  rgb(cr, 0x000000, 0.35);
+  cairo_fill(cr);
+  cairo_arc(cr, c.x, c.y, kBadgeRadius, 0, kTau);
+  rgb(cr, kTapColour);
+  cairo_fill_preserve(cr);
+  rgb(cr, 0x6e3f08);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, 1.8);
+  rgb(cr, 0x3a200f);
+  cairo_arc(cr, c.x - 1.2, c.y - 1.2, 3.6, 0, kTau);
+  cairo_stroke(cr);
+  cairo_move_to(cr, c.x + 1.5, c.y + 1.5);
+  cairo_line_to(cr, c.x + 4.8, c.y + 4.8);
+  cairo_stroke(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
 }  // namespace
 
-OverlayLook cuesLook(const std::string& captionText, const std::vector<Outline>& outlines,
-                     WallSign wall) {
+OverlayLook cuesLook(const RoomCues& cues) {
   LookHash h;
   OverlayLook look;
-  h.add(captionText);
-  if (!captionText.empty()) look.area = inked(kCaptionBox);
-  if (wall.shown()) {
-    h.add(std::uint64_t(wall.count)).add(std::uint64_t(wall.current));
-    look.area = look.area.united(inked(wallSignBox(wall.count)));
+  h.add(cues.caption);
+  if (!cues.caption.empty()) look.area = inked(kCaptionBox);
+  if (cues.wall.shown()) {
+    h.add(std::uint64_t(cues.wall.count)).add(std::uint64_t(cues.wall.current));
+    look.area = look.area.united(inked(wallSignBox(cues.wall.count)));
   }
-  for (const Outline& o : outlines) {
+  for (const Outline& o : cues.outlines) {
     h.add(o.box).add(std::uint64_t(o.kind == Outline::Kind::Drop));
     look.area = look.area.united(inked(outlineBox(o.box)));
+  }
+  for (Point p : cues.opens) {
+    h.add(p.x).add(p.y);
+    look.area = look.area.united(inked(badgeBox(p)));
   }
   look.key = h.value();
   return look;
 }
 
-void paintCues(cairo_t* cr, const std::string& captionText, const std::vector<Outline>& outlines,
-               WallSign wall) {
+void paintCues(cairo_t* cr, const RoomCues& cues) {
   cairo_save(cr);
-  if (wall.shown()) wallSign(cr, wall);
-  for (const Outline& o : outlines) outline(cr, o);
-  if (!captionText.empty()) caption(cr, captionText);
+  if (cues.wall.shown()) wallSign(cr, cues.wall);
+  for (Point p : cues.opens) badge(cr, p);
+  for (const Outline& o : cues.outlines) outline(cr, o);
+  if (!cues.caption.empty()) caption(cr, cues.caption);
   cairo_restore(cr);
 }
 

@@ -33,6 +33,15 @@ struct WallSign {
 inline constexpr Point kWallSignCentre{440, 20};
 inline constexpr double kWallPipStep = 18;
 
+// Everything the room asks the renderer to draw over it at one moment; `opens` holds the centres
+// of the panel items that open when pressed, each marked with a small lens badge.
+struct RoomCues {
+  std::string caption;
+  std::vector<Outline> outlines;
+  WallSign wall;
+  std::vector<Point> opens;
+};
+
 // The caption stands over the room view, below the status bar and clear of the banner strip.
 inline constexpr Rect kCaptionBox{145, 46, 400, 34};
 

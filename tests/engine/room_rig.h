@@ -86,7 +86,8 @@ inline SymbolPtr roomLevelSymbol(bool door = false) {
   SymbolPtr pan = Sym("pan")
                       .child("Up_Arr", sq, 1, 1, 50, 20)
                       .child("Down_Arr", sq, 1, 1, 50, 460)
-                      .child("CONT_MC", cont, 1, 1, 0, 0);
+                      .child("CONT_MC", cont, 1, 1, 0, 0)
+                      .mask({0, 61, 100, 345});  // one page of five slots, as the rooms' art
   SymbolPtr called = Sym("called", items).box({-28, -28, 56, 56});
   SymbolPtr inState = Sym("in_1", 10)
                           .label("a1", 1)

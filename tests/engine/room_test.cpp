@@ -590,6 +590,26 @@ TEST(RoomCues, TheCaptionShowsOnlyInTheRoomView) {
   EXPECT_EQ(r.room()->caption(), "");
 }
 
+// The lens badge marks the held items that open when pressed (item 7 owns inner-window state 1),
+// only where the panel shows them and only in the room view.
+TEST(RoomCues, TheLensBadgeMarksTheItemsThatOpen) {
+  RoomRig r;
+  r.play();
+  EXPECT_TRUE(r.room()->opensInPanel().empty());
+  r.st().OBJECTTAKE_ARR[5] = r.st().OBJECTTAKE_ARR[7] = 1;
+  r.st().GME_ARRAY = {5, 7};
+  r.room()->OBJ_ARRANGE_FUN();
+  r.wait(600);
+  EXPECT_EQ(r.room()->opensInPanel(),
+            std::vector<Point>{r.lvl("PAN_MC/CONT_MC/md7").bounds().centre()})
+      << "the tin box, not the oil can";
+  r.lvl("PAN_MC/CONT_MC").setPosition(0, -1000);
+  EXPECT_TRUE(r.room()->opensInPanel().empty()) << "scrolled off the panel";
+  r.lvl("PAN_MC/CONT_MC").setPosition(0, 0);
+  r.at("StartGameMc/MainGameMc1").gotoAndStop("FinalPage");
+  EXPECT_TRUE(r.room()->opensInPanel().empty()) << "the final page";
+}
+
 // The wall sign counts the room's scenes from its table and shows only over a plain scene.
 TEST(RoomCues, TheWallSignShowsWhichSceneOnlyOverAPlainScene) {
   struct Case {
