@@ -32,7 +32,7 @@ def socket(svg):
     return (head + '<defs>' + defs + '</defs>\n' + RING + '\n'
             '<g transform="translate(0,1.2)" opacity="0.55">' + recoloured(body, '#b8d4d2') + '</g>\n'
             '<g opacity="0.85">' + recoloured(body, '#0b2224') + '</g>\n'
-            '<g opacity="0.5">' + body + '</g>\n</svg>\n')
+            '<g opacity="0.78">' + body + '</g>\n</svg>\n')
 
 
 def main():

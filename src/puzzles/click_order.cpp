@@ -13,6 +13,13 @@ void ClickOrder::release(ClipRef inner) {
   CLICK_COUNT_ = 0;
   ORDER_COUNT_ = 0;
   for (int k = 1; k <= row_.buttons; ++k) button(inner, k).gotoAndStop(1);
+  showLamps(inner);
+}
+
+void ClickOrder::showLamps(ClipRef inner) const {
+  for (int k = 1; k <= static_cast<int>(row_.order.size()); ++k)
+    if (ClipRef lamp = inner.child("lamp" + std::to_string(k)))
+      lamp.gotoAndStop(k <= CLICK_COUNT_ ? 2 : 1);
 }
 
 void ClickOrder::enter(Room& room, ClipRef inner) {
@@ -38,6 +45,7 @@ void ClickOrder::ORDER_CLICK(Room& room, ClipRef inner, ClipRef b) {
   room.clock().after(kFeedback, room.token(), [this, &room] { checkFun(room); });
 
   ++CLICK_COUNT_;
+  showLamps(inner);
   bool gates = true;
   for (int g : row_.gates) gates = gates && room.state().flag(g);
   const int n = static_cast<int>(row_.order.size());

@@ -11,7 +11,10 @@ namespace latchkey {
 // the button's second frame (and the lever `lvr`, where there is one, follows the button).
 // Latched buttons stay on their second frame after the feedback, so the player sees what has been
 // pressed so far; once as many presses as the order holds have not solved it, they all come up
-// again and the count starts afresh, which shows the player that the round is over.
+// again and the count starts afresh, which shows the player that the round is over. Where the
+// face has step lamps `lamp1`..`lampN` (N the order's length), one more lights with each press and
+// all go out when the round starts afresh: the player sees how long the order is and when a
+// round has ended.
 struct ClickOrderRow {
   int zoom = 0;
   std::vector<int> order;
@@ -37,6 +40,7 @@ class ClickOrder : public PuzzleFace {
  private:
   ClipRef button(ClipRef inner, int k) const { return inner.child("c" + std::to_string(k)); }
   void release(ClipRef inner);
+  void showLamps(ClipRef inner) const;
 
   ClickOrderRow row_;
   int CLICK_COUNT_ = 0;
