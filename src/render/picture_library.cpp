@@ -141,40 +141,88 @@ std::string fileText(const std::string& path) {
   return std::move(text).str();
 }
 
-const cairo_matrix_t kIdentity = {1, 0, 0, 1, 0, 0};
+// A blurred plane, and the matrix from the target's device pixels to the plane's.
+struct Blurred {
+  PatternPtr pattern;
+  cairo_matrix_t fromDevice{1, 0, 0, 1, 0, 0};
+};
+
+// A blur wider than this many device pixels (standard deviation) is made at a fraction of the
+// size and stretched back: it leaves no detail that the smaller plane would lack, and both the
+// layer's rendering and the blur then cost that fraction squared.
+constexpr double kPixelsPerShrink = 4;
+constexpr int kMaxShrink = 8;
 
 // One layer rendered alone into a plane around its ink, with room for a blur of `deviation` (in
 // the picture's units; three boxes of radius r reach 3r + 1), then blurred as SVG blurs: three
 // box blurs of the width the SVG rules give for a Gaussian of that deviation. A plane of the
-// whole picture per layer would cost far more to fill and blur than the effect is worth. Null
-// when the layer cannot be drawn (`drawn` false) or there is no image plane to blur.
-PatternPtr blurredLayer(cairo_t* cr, RsvgHandle* handle, const Layer& layer,
-                        const RsvgRectangle& viewport, double deviation, cairo_content_t content,
-                        bool& drawn, GError** error) {
+// whole picture per layer would cost far more to fill and blur than the effect is worth. No
+// pattern when the layer cannot be drawn (`drawn` false) or there is no image plane to blur.
+Blurred blurredLayer(cairo_t* cr, RsvgHandle* handle, const Layer& layer,
+                     const RsvgRectangle& viewport, double deviation, cairo_content_t content,
+                     bool& drawn, GError** error) {
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
-  CairoSave clipped(cr);
-  RsvgRectangle ink{}, logical{};
-  if (rsvg_handle_get_geometry_for_layer(handle, layer.element.c_str(), &viewport, &ink, &logical,
-                                         nullptr) &&
-      ink.width > 0 && ink.height > 0) {
-    double reach = 3 * deviation + 2 / std::min(sx, sy);
-    cairo_rectangle(cr, ink.x - reach, ink.y - reach, ink.width + 2 * reach,
-                    ink.height + 2 * reach);
-    cairo_clip(cr);
-  }
-  cairo_push_group_with_content(cr, content);
-  drawn = rsvg_handle_render_layer(handle, cr, layer.element.c_str(), &viewport, error);
-  PatternPtr group(cairo_pop_group(cr));
-  cairo_surface_t* plane = nullptr;
+  int shrink = std::clamp(int(deviation * std::min(sx, sy) / kPixelsPerShrink), 1, kMaxShrink);
   cairo_format_t format = content == CAIRO_CONTENT_ALPHA ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
-  if (!drawn || cairo_pattern_get_surface(group.get(), &plane) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_get_type(plane) != CAIRO_SURFACE_TYPE_IMAGE ||
+  RsvgRectangle ink{}, logical{};
+  bool measured = rsvg_handle_get_geometry_for_layer(handle, layer.element.c_str(), &viewport, &ink,
+                                                     &logical, nullptr) &&
+                  ink.width > 0 && ink.height > 0;
+  double reach = 3 * deviation + 2 * shrink / std::min(sx, sy);
+  Blurred out;
+  cairo_surface_t* plane = nullptr;
+  if (shrink > 1 && measured) {
+    // The plane's extent in device pixels, then a plane `shrink` times smaller each way.
+    double x0 = ink.x - reach, y0 = ink.y - reach, x1 = ink.x + ink.width + reach,
+           y1 = ink.y + ink.height + reach;
+    double xs[] = {x0, x1, x0, x1}, ys[] = {y0, y0, y1, y1};
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (int k = 0; k < 4; ++k) {
+      cairo_user_to_device(cr, &xs[k], &ys[k]);
+      left = std::min(left, xs[k]);
+      right = std::max(right, xs[k]);
+      top = std::min(top, ys[k]);
+      bottom = std::max(bottom, ys[k]);
+    }
+    left = std::floor(left);
+    top = std::floor(top);
+    int w = int(std::ceil((right - left) / shrink)) + 1,
+        h = int(std::ceil((bottom - top) / shrink)) + 1;
+    SurfacePtr small(cairo_image_surface_create(format, w, h));
+    if (cairo_surface_status(small.get()) != CAIRO_STATUS_SUCCESS) return out;
+    {
+      CairoPtr sc(cairo_create(small.get()));
+      cairo_scale(sc.get(), 1.0 / shrink, 1.0 / shrink);
+      cairo_translate(sc.get(), -left, -top);
+      cairo_transform(sc.get(), &m);
+      drawn = rsvg_handle_render_layer(handle, sc.get(), layer.element.c_str(), &viewport, error);
+    }
+    if (!drawn) return out;
+    out.pattern.reset(cairo_pattern_create_for_surface(small.get()));
+    cairo_pattern_set_filter(out.pattern.get(), CAIRO_FILTER_BILINEAR);
+    cairo_matrix_init(&out.fromDevice, 1.0 / shrink, 0, 0, 1.0 / shrink, -left / shrink,
+                      -top / shrink);
+    plane = small.get();
+  } else {
+    CairoSave clipped(cr);
+    if (measured) {
+      cairo_rectangle(cr, ink.x - reach, ink.y - reach, ink.width + 2 * reach,
+                      ink.height + 2 * reach);
+      cairo_clip(cr);
+    }
+    cairo_push_group_with_content(cr, content);
+    drawn = rsvg_handle_render_layer(handle, cr, layer.element.c_str(), &viewport, error);
+    out.pattern.reset(cairo_pop_group(cr));
+    if (!drawn || cairo_pattern_get_surface(out.pattern.get(), &plane) != CAIRO_STATUS_SUCCESS)
+      return {};
+  }
+  if (cairo_surface_get_type(plane) != CAIRO_SURFACE_TYPE_IMAGE ||
       cairo_image_surface_get_format(plane) != format)
-    return nullptr;
+    return {};
   auto radius = [&](double scale) {
-    double d = std::floor(deviation * scale * 3 * std::sqrt(2 * M_PI) / 4 + 0.5);
+    double d = std::floor(deviation * scale / shrink * 3 * std::sqrt(2 * M_PI) / 4 + 0.5);
     return int(std::clamp(std::lround((d - 1) / 2), 0L, 255L));
   };
   cairo_surface_flush(plane);
@@ -186,7 +234,7 @@ PatternPtr blurredLayer(cairo_t* cr, RsvgHandle* handle, const Layer& layer,
   else
     boxBlurArgb(data, w, h, stride, radius(sx), radius(sy), 3);
   cairo_surface_mark_dirty(plane);
-  return group;
+  return out;
 }
 
 // Paints the shadow of one layer: the layer's alpha, blurred, offset and tinted, in cr's user
@@ -195,20 +243,21 @@ bool paintShadow(cairo_t* cr, RsvgHandle* handle, const Layer& layer, const Rsvg
                  GError** error) {
   const Shadow& s = *layer.shadow;
   bool drawn = false;
-  PatternPtr alpha =
+  Blurred alpha =
       blurredLayer(cr, handle, layer, viewport, s.blur, CAIRO_CONTENT_ALPHA, drawn, error);
-  if (!alpha) return drawn;  // no plane to blur: the layer is drawn without its shadow
+  if (!alpha.pattern) return drawn;  // no plane to blur: the layer is drawn without its shadow
   double dx = s.dx, dy = s.dy;
   cairo_user_to_device_distance(cr, &dx, &dy);
   // The shadow falls beside the plane it was blurred in, in device pixels.
   CairoSave saved(cr);
   cairo_identity_matrix(cr);
-  cairo_matrix_t shift;
+  cairo_matrix_t shift, shifted;
   cairo_matrix_init_translate(&shift, -dx, -dy);
-  cairo_pattern_set_matrix(alpha.get(), &shift);
+  cairo_matrix_multiply(&shifted, &shift, &alpha.fromDevice);
+  cairo_pattern_set_matrix(alpha.pattern.get(), &shifted);
   cairo_set_source_rgba(cr, ((s.colour >> 16) & 0xFF) / 255.0, ((s.colour >> 8) & 0xFF) / 255.0,
                         (s.colour & 0xFF) / 255.0, s.opacity);
-  cairo_mask(cr, alpha.get());
+  cairo_mask(cr, alpha.pattern.get());
   return true;
 }
 
@@ -216,14 +265,14 @@ bool paintShadow(cairo_t* cr, RsvgHandle* handle, const Layer& layer, const Rsvg
 bool paintBlurred(cairo_t* cr, RsvgHandle* handle, const Layer& layer,
                   const RsvgRectangle& viewport, GError** error) {
   bool drawn = false;
-  PatternPtr look = blurredLayer(cr, handle, layer, viewport, *layer.blur,
-                                 CAIRO_CONTENT_COLOR_ALPHA, drawn, error);
-  if (!look)
+  Blurred look = blurredLayer(cr, handle, layer, viewport, *layer.blur, CAIRO_CONTENT_COLOR_ALPHA,
+                              drawn, error);
+  if (!look.pattern)
     return drawn && rsvg_handle_render_layer(handle, cr, layer.element.c_str(), &viewport, error);
   CairoSave saved(cr);
   cairo_identity_matrix(cr);
-  cairo_pattern_set_matrix(look.get(), &kIdentity);
-  cairo_set_source(cr, look.get());
+  cairo_pattern_set_matrix(look.pattern.get(), &look.fromDevice);
+  cairo_set_source(cr, look.pattern.get());
   cairo_paint(cr);
   return true;
 }
