@@ -42,6 +42,8 @@ XLINK = "http://www.w3.org/1999/xlink"
 LAYER = "data-latchkey-layer"
 SHADOW = "data-latchkey-shadow"
 BLUR = "data-latchkey-blur"
+SMOOTH = "data-latchkey-smooth"
+EFFECTS = (SHADOW, BLUR, SMOOTH)
 NOT_PAINTED = {"defs", "title", "desc", "metadata", "style", "script"}
 
 
@@ -119,7 +121,7 @@ def convert(root):
 
     # Undo an earlier layout first, so that the picture is laid out from its plain content.
     dissolved = {child for child in root if local(child.tag) == "g" and child.get(LAYER) is not None
-                 and child.get(SHADOW) is None and child.get(BLUR) is None}
+                 and all(child.get(kind) is None for kind in EFFECTS)}
     content = []
     for child in list(root):
         content.extend(list(child) if child in dissolved else [child])
@@ -155,9 +157,11 @@ def convert(root):
             return None
         if el in hoisted:
             return hoisted[el]
-        for kind in (SHADOW, BLUR):
+        for kind in EFFECTS:
             if el.get(LAYER) is not None and el.get(kind) is not None:
                 return (kind, el.get(kind))
+        if svg_simplify.smooth_backdrop(el, root):
+            return (SMOOTH, "")
         return effect_of(el)
 
     if not any(shadow_of(el) for el in content):
@@ -179,7 +183,7 @@ def convert(root):
             run.append(el)
             continue
         run = None
-        if el.get(LAYER) is not None and (el.get(SHADOW) is not None or el.get(BLUR) is not None):
+        if el.get(LAYER) is not None and any(el.get(kind) is not None for kind in EFFECTS):
             layout.append(el)
             continue
         # The shadowed element keeps its own attributes inside a layer of its own: a filter's
@@ -187,7 +191,7 @@ def convert(root):
         if el.get("filter") is not None and el not in hoisted:
             del el.attrib["filter"]
         kind, value = shadow
-        prefix = "lk-shadow-" if kind == SHADOW else "lk-blur-"
+        prefix = {SHADOW: "lk-shadow-", BLUR: "lk-blur-", SMOOTH: "lk-smooth-"}[kind]
         layer = ET.Element("{%s}g" % SVG, {"id": fresh_id(prefix), LAYER: "", kind: value})
         layer.append(el)
         layout.append(layer)

@@ -371,6 +371,44 @@ def expand_patterns(root, fresh_id):
     return expanded
 
 
+# --- smooth backdrops ---------------------------------------------------------------------------
+
+
+def smooth_backdrop(el, root):
+    """Whether el is a rectangle over the whole picture filled with a gradient whose colours
+    change gently (no two stops closer than a fiftieth): such a layer has no edge to lose when
+    the renderer draws it at a fraction of its pixels and stretches it."""
+    if local(el.tag) != "rect" or set(el.attrib) - {"x", "y", "width", "height", "fill"}:
+        return False
+    view = [float(v) for v in re.split(r"[\s,]+", (root.get("viewBox") or "").strip()) if v]
+    if len(view) != 4:
+        view = [0.0, 0.0, length(root, "width", None), length(root, "height", None)]
+        if None in view:
+            return False
+    x, y, w, h = (length(el, n) for n in ("x", "y", "width", "height"))
+    if None in (x, y, w, h) or x > view[0] or y > view[1] or x + w < view[0] + view[2] \
+            or y + h < view[1] + view[3]:
+        return False
+    match = re.fullmatch(r"\s*url\(\s*#([^)\s]+)\s*\)\s*", el.get("fill") or "")
+    if not match:
+        return False
+    gradient = next((g for g in root.iter() if g.get("id") == match.group(1)), None)
+    if gradient is None or local(gradient.tag) not in ("linearGradient", "radialGradient"):
+        return False
+    if any(local(n) == "href" for n in gradient.attrib) or gradient.get("gradientTransform"):
+        return False
+    offsets = []
+    for stop in gradient:
+        if local(stop.tag) != "stop":
+            continue
+        try:
+            offsets.append(float(stop.get("offset", "0").rstrip("%")) /
+                           (100 if stop.get("offset", "").endswith("%") else 1))
+        except ValueError:
+            return False
+    return len(offsets) >= 2 and all(b - a >= 0.02 for a, b in zip(offsets, offsets[1:]))
+
+
 # --- nested filters -----------------------------------------------------------------------------
 
 

@@ -29,6 +29,7 @@ struct Layer {
   std::string element;  // "#id"
   std::optional<Shadow> shadow;
   std::optional<double> blur;  // the layer itself blurred: a standard deviation
+  bool smooth = false;         // a backdrop without edges: drawn at a fraction of its pixels
 };
 
 }  // namespace
@@ -118,7 +119,8 @@ std::vector<Layer> layersOf(const std::string& svg) {
     std::string_view tag(svg.data() + open, close - open);
     auto id = attribute(tag, "id");
     if (!id || id->empty()) return {};
-    Layer layer{"#" + *id, std::nullopt, std::nullopt};
+    Layer layer{"#" + *id, std::nullopt, std::nullopt,
+                attribute(tag, "data-latchkey-smooth").has_value()};
     if (auto shadow = attribute(tag, "data-latchkey-shadow")) {
       layer.shadow = parseShadow(*shadow);
       if (!layer.shadow) return {};
@@ -277,6 +279,58 @@ bool paintBlurred(cairo_t* cr, RsvgHandle* handle, const Layer& layer,
   return true;
 }
 
+// How many times fewer pixels a smooth backdrop is drawn with, each way.
+constexpr int kSmoothShrink = 4;
+
+// Paints a layer that has no edge inside the picture (a gradient over all of it) from a plane
+// kSmoothShrink times smaller each way, stretched smoothly: a gradient costs per pixel.
+bool paintSmooth(cairo_t* cr, RsvgHandle* handle, const Layer& layer, const RsvgRectangle& viewport,
+                 GError** error) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  double xs[] = {viewport.x, viewport.x + viewport.width, viewport.x, viewport.x + viewport.width};
+  double ys[] = {viewport.y, viewport.y, viewport.y + viewport.height,
+                 viewport.y + viewport.height};
+  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+  for (int k = 0; k < 4; ++k) {
+    cairo_user_to_device(cr, &xs[k], &ys[k]);
+    left = std::min(left, xs[k]);
+    right = std::max(right, xs[k]);
+    top = std::min(top, ys[k]);
+    bottom = std::max(bottom, ys[k]);
+  }
+  // The plane fits the picture exactly, so that its edge pixels are whole, not half covered.
+  int w = int(std::ceil((right - left) / kSmoothShrink)),
+      h = int(std::ceil((bottom - top) / kSmoothShrink));
+  bool turned = std::abs(m.xy) > 1e-9 || std::abs(m.yx) > 1e-9;
+  SurfacePtr small(
+      turned || w < 8 || h < 8 ? nullptr : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  if (!small || cairo_surface_status(small.get()) != CAIRO_STATUS_SUCCESS)
+    return rsvg_handle_render_layer(handle, cr, layer.element.c_str(), &viewport, error);
+  double fx = w / (right - left), fy = h / (bottom - top);
+  {
+    CairoPtr sc(cairo_create(small.get()));
+    cairo_scale(sc.get(), fx, fy);
+    cairo_translate(sc.get(), -left, -top);
+    cairo_transform(sc.get(), &m);
+    if (!rsvg_handle_render_layer(handle, sc.get(), layer.element.c_str(), &viewport, error))
+      return false;
+  }
+  PatternPtr look(cairo_pattern_create_for_surface(small.get()));
+  cairo_pattern_set_filter(look.get(), CAIRO_FILTER_BILINEAR);
+  // The plane's edge pixels carry on to the picture's edge instead of fading out.
+  cairo_pattern_set_extend(look.get(), CAIRO_EXTEND_PAD);
+  cairo_matrix_t fromDevice;
+  cairo_matrix_init(&fromDevice, fx, 0, 0, fy, -left * fx, -top * fy);
+  cairo_pattern_set_matrix(look.get(), &fromDevice);
+  CairoSave saved(cr);
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
+  cairo_set_source(cr, look.get());
+  cairo_fill(cr);
+  return true;
+}
+
 // A whole document when `element` is empty (layer by layer, with their shadows, when it is laid
 // out in layers), else that element, into `viewport`.
 bool render(cairo_t* cr, RsvgHandle* handle, const std::vector<Layer>& layers,
@@ -288,6 +342,10 @@ bool render(cairo_t* cr, RsvgHandle* handle, const std::vector<Layer>& layers,
     if (layer.shadow && !paintShadow(cr, handle, layer, viewport, error)) return false;
     if (layer.blur) {
       if (!paintBlurred(cr, handle, layer, viewport, error)) return false;
+      continue;
+    }
+    if (layer.smooth) {
+      if (!paintSmooth(cr, handle, layer, viewport, error)) return false;
       continue;
     }
     if (!rsvg_handle_render_layer(handle, cr, layer.element.c_str(), &viewport, error))

@@ -460,7 +460,9 @@ INSTANTIATE_TEST_SUITE_P(
             // left of the red box in a turned, greyed and clipped group: its shadow turned too
             LayeredCase{"nested_shadow.svg", "nested_shadow_layers.svg", {324, 200}, kWhite},
             // a dot of the pattern, which the plain version writes as paths; faded shapes
-            LayeredCase{"painted.svg", "painted_plain.svg", {360, 160}, kWhite}),
+            LayeredCase{"painted.svg", "painted_plain.svg", {360, 160}, kWhite},
+            // a corner of the gradient behind the box, drawn from a smaller plane
+            LayeredCase{"backdrop.svg", "backdrop_layers.svg", {304, 104}, kWhite}),
         ::testing::Values(StretchCase{800, 480}, StretchCase{1920, 1080}, StretchCase{400, 480})));
 
 TEST(GlowEffect, GoesAwayWhenCleared) {
