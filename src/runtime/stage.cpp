@@ -219,7 +219,16 @@ void Stage::advanceFrame() {
     Node* n = get(h);
     if (!n || !n->playing || !attached(h)) continue;
     int next = n->frame >= n->symbol->frames ? 1 : n->frame + 1;
-    goTo(h, next, true);
+    if (next == n->frame) continue;
+    // A clip that plays where nobody can see it, before and after its step (hidden, or parked
+    // off the stage), changes nothing a renderer could show: the step leaves the revision be,
+    // so that the frame is not even surveyed. Its frame's script still runs, and counts.
+    bool unseen = !mayShow(h);
+    std::uint64_t before = revision_;
+    n->frame = next;
+    updateChildren(h);
+    if (unseen && !mayShow(h)) revision_ = before;
+    runFrameCallback(h, next);
   }
   std::vector<FrameListener> listeners = frameListeners_;
   for (const auto& l : listeners) {
@@ -302,7 +311,20 @@ bool Stage::attached(ClipHandle h) const {
   return n != nullptr;
 }
 
-Rect Stage::boundsOf(ClipHandle h, const Affine& m) const {
+bool Stage::mayShow(ClipHandle h) const {
+  for (const Node* a = get(h); a; a = get(a->parent)) {
+    if (!a->visible || a->alpha <= 0) return false;
+    if (a->glow) return true;  // a glow reaches out as far as its blur
+  }
+  if (!attached(h)) return false;
+  // Room for what overhangs a box: a text's glyphs, a picture's antialiased edge.
+  constexpr double kReach = 64;
+  bool glows = false;
+  Rect b = boundsOf(h, world(h), &glows);
+  return glows || b.intersects({-kReach, -kReach, kWidth + 2 * kReach, kHeight + 2 * kReach});
+}
+
+Rect Stage::boundsOf(ClipHandle h, const Affine& m, bool* glows) const {
   const Node* n = get(h);
   Rect r;
   bool any = false;
@@ -315,7 +337,8 @@ Rect Stage::boundsOf(ClipHandle h, const Affine& m) const {
   for (ClipHandle c : n->children) {
     const Node* cn = get(c);
     if (!cn->visible) continue;
-    Rect b = boundsOf(c, m * local(*cn));
+    if (glows && cn->glow) *glows = true;
+    Rect b = boundsOf(c, m * local(*cn), glows);
     if (!b.empty()) add(b);
   }
   if (!any) {

@@ -150,7 +150,11 @@ class Stage {
   void runFrameCallback(ClipHandle h, int frame);
   void dispatchBubbling(PointerType type, ClipHandle target, Point p);
   ClipHandle hit(ClipHandle h, Point p, const Affine& parent) const;
-  Rect boundsOf(ClipHandle h, const Affine& m) const;
+  // What the clip paints under m; with `glows`, set when something in it glows.
+  Rect boundsOf(ClipHandle h, const Affine& m, bool* glows = nullptr) const;
+  // Whether anything the clip draws could show: false when it or an ancestor is hidden or
+  // transparent, or when all of it lies well off the stage.
+  bool mayShow(ClipHandle h) const;
   Affine local(const Node& n) const;
   Affine world(ClipHandle h) const;
   bool attached(ClipHandle h) const;

@@ -198,5 +198,44 @@ TEST(Timeline, FramesAreClampedToTheTimeline) {
   EXPECT_EQ(root.currentFrame(), 1);
 }
 
+// A clip that plays where nobody can see it moves no revision, so a window has nothing to
+// survey; one that can be seen, or whose step brings it into sight, does.
+struct UnseenPlayCase {
+  const char* name;
+  double x;
+  bool visible;
+  bool reaches;  // its second frame has a piece 400 units to the left
+  bool counts;
+};
+
+class UnseenPlay : public ::testing::TestWithParam<UnseenPlayCase> {};
+
+TEST_P(UnseenPlay, MovesTheRevisionOnlyWhereItCouldShow) {
+  const UnseenPlayCase& c = GetParam();
+  StageFixture f;
+  SymbolPtr dot = Sym("dot").box({0, 0, 20, 20});
+  Sym anim("anim", 2);
+  anim.box({0, 0, 40, 40});
+  if (c.reaches) anim.child("reach", dot, 2, 2, -400, 0);
+  ClipRef root = f.mount(Sym("root").child("anim", anim, 1, 1, c.x, 100));
+  root.child("anim").setVisible(c.visible);
+  int scripted = 0;
+  root.child("anim").bindFrame(2, f.owner.token(), [&] { ++scripted; });
+  std::uint64_t rev = f.stage.revision();
+  f.frames(1);
+  EXPECT_EQ(f.stage.revision() != rev, c.counts);
+  EXPECT_EQ(root.child("anim").currentFrame(), 2) << "it plays all the same";
+  EXPECT_EQ(scripted, 1) << "its frame's script runs all the same";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, UnseenPlay,
+    ::testing::Values(UnseenPlayCase{"on_stage", 300, true, false, true},
+                      UnseenPlayCase{"parked_off_stage", 1000, true, false, false},
+                      UnseenPlayCase{"hidden", 300, false, false, false},
+                      UnseenPlayCase{"stepping_into_sight", 1000, true, true, true},
+                      UnseenPlayCase{"just_past_the_edge", 810, true, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace latchkey::test
