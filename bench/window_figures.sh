@@ -95,3 +95,26 @@ PLAN
 "$here/bench/window_plan.sh" "$exe" "$work/ads.plan" "$work/ads" --ads demo --net on \
   >"$work/ads.out" 2>&1 || { echo "the advert plan failed:"; tail -3 "$work/ads.out"; }
 grep -E '^idle' "$work/ads.out" | sed 's/^/ads demo /'
+
+# 4. Idle in each room's first close-up and in its home dialog, with and without the adverts
+# (the banner shows in the room with them): the play script up to the tap that opens its first
+# close-up, then the close-up closed and the home dialog opened.
+for ads in off demo; do
+  for room in 1 2 3; do
+    plan=$work/idle-room$room-$ads.plan
+    awk -v room=$room -v ads=$ads '
+      /^drag/ {exit}
+      /^ad close/ && ads == "demo" {print "adclose"}
+      /^(tap|wait) / {print}
+      /^expect state GME_TOPCOUNT = [1-9]/ {
+        print "wait 800"; print "idle room" room "_closeup 5"
+        print "tap @level/DownBtn"; print "wait 600"
+        print "tap @level/HOME_BTN"; print "wait 600"; print "idle room" room "_home_dialog 5"
+        exit
+      }' "$here/tests/levels/play/room$room.script" >"$plan"
+    "$here/bench/window_plan.sh" "$exe" "$plan" "$work/idle-room$room-$ads" --ads $ads --net on \
+      >"$work/idle-room$room-$ads.out" 2>&1 ||
+      { echo "room $room, ads $ads: the idle plan failed:"; tail -3 "$work/idle-room$room-$ads.out"; }
+    grep -E '^idle' "$work/idle-room$room-$ads.out" | sed "s/^/ads $ads /"
+  done
+done
