@@ -147,6 +147,7 @@ class Room : public LevelController {
 
   // Cues for the player, drawn above the stage (room_cues.cpp); shown only in the room view.
   bool inScene() const;
+  bool underDialog() const;
   std::string caption() const;
   // Which wall the view shows, while a plain scene is on screen.
   WallSign wallSign() const;

@@ -48,15 +48,19 @@ bool Room::inScene() const {
   return frame >= 2 && frame <= level_.sceneCount() + 1;
 }
 
-std::string Room::caption() const { return inScene() ? caption_ : std::string(); }
+// The room's dialogs (home, offline) and the shell's (exit dialog, loading doors, end advert)
+// cover the whole screen: the cues drawn above the stage would float over them.
+bool Room::underDialog() const {
+  return child("HomeMc").visible() || child("popUp").visible() || shell_.coversLevel();
+}
+
+std::string Room::caption() const { return inScene() && !underDialog() ? caption_ : std::string(); }
 
 // Counted from the scene table, so every room gets its sign without code of its own (the title
-// and final pages are no scenes of it). Anything
-// that stands over the scene hides it: a close-up or the inner window, the room's own dialogs,
-// and the shell's (the exit dialog, the loading doors, the end-of-level advert).
+// and final pages are no scenes of it). Anything that stands over the scene hides it: a close-up
+// or the inner window, and the dialogs.
 WallSign Room::wallSign() const {
-  if (st_.GME_TOPCOUNT != 0 || !innerEmpty()) return {};
-  if (child("HomeMc").visible() || child("popUp").visible() || shell_.coversLevel()) return {};
+  if (st_.GME_TOPCOUNT != 0 || !innerEmpty() || underDialog()) return {};
   const std::string label = clip_.currentLabel();
   for (int k = 1; k <= level_.sceneCount(); ++k)
     if (level_.scenes[static_cast<std::size_t>(k)].label == label) return {level_.sceneCount(), k};
@@ -66,7 +70,7 @@ WallSign Room::wallSign() const {
 // Only the items on the panel's shown page count: the rest lie outside its mask.
 std::vector<Point> Room::opensInPanel() const {
   std::vector<Point> out;
-  if (!inScene()) return out;
+  if (!inScene() || underDialog()) return out;
   ClipRef pan = child("PAN_MC");
   ClipRef cont = child("PAN_MC/CONT_MC");
   if (!pan.visible() || !cont) return out;

@@ -579,12 +579,17 @@ TEST(RoomCues, AHoverEndedWithoutAMoveLetsTheNameGo) {
   }
 }
 
-// A name still lingering when the level leaves its scenes does not stand over the final page.
+// A name still lingering when the level leaves its scenes does not stand over the final page,
+// nor over a dialog that covers the screen.
 TEST(RoomCues, TheCaptionShowsOnlyInTheRoomView) {
   RoomRig r;
   r.play();
   takeFromTheBox(r, {"obj1_0"});
   r.room()->hover(r.lvl("PAN_MC/CONT_MC/md1").bounds().centre());
+  ASSERT_EQ(r.room()->caption(), "red gem");
+  r.shell->ETween1();
+  EXPECT_EQ(r.room()->caption(), "") << "under the exit dialog";
+  r.shell->ETween3();
   ASSERT_EQ(r.room()->caption(), "red gem");
   r.at("StartGameMc/MainGameMc1").gotoAndStop("FinalPage");
   EXPECT_EQ(r.room()->caption(), "");
@@ -606,6 +611,10 @@ TEST(RoomCues, TheLensBadgeMarksTheItemsThatOpen) {
   r.lvl("PAN_MC/CONT_MC").setPosition(0, -1000);
   EXPECT_TRUE(r.room()->opensInPanel().empty()) << "scrolled off the panel";
   r.lvl("PAN_MC/CONT_MC").setPosition(0, 0);
+  r.tapLevel("HOME_BTN");
+  EXPECT_TRUE(r.room()->opensInPanel().empty()) << "under the home dialog";
+  r.tapLevel("HomeMc/hmeNoBtn");
+  EXPECT_EQ(r.room()->opensInPanel().size(), 1u);
   r.at("StartGameMc/MainGameMc1").gotoAndStop("FinalPage");
   EXPECT_TRUE(r.room()->opensInPanel().empty()) << "the final page";
 }
