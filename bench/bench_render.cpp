@@ -13,6 +13,7 @@
 
 #include "art/art_library.h"
 #include "render/cairo_ptr.h"
+#include "render/large_buffers.h"
 #include "render/renderer.h"
 #include "runtime/debug_log.h"
 #include "runtime/scheduler.h"
@@ -195,4 +196,12 @@ BENCHMARK(BM_RoomSceneWarm)->Apply(everyScene)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace latchkey
 
-BENCHMARK_MAIN();
+// The game's own allocation policy, so that first drawings cost here what they cost there.
+int main(int argc, char** argv) {
+  latchkey::keepLargeBuffersInHeap();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
