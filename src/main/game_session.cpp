@@ -173,6 +173,33 @@ Room* GameSession::room() {
   return n >= 1 && n <= 3 ? dynamic_cast<Room*>(shell_->levelFor(n)) : nullptr;
 }
 
+std::vector<AheadView> GameSession::aheadViews() {
+  std::vector<AheadView> views;
+  Room* r = room();
+  if (!r || r->state().GME_TOPCOUNT > 0) return views;
+  ClipRef level = r->levelClip();
+  if (!level || !level.visible()) return views;
+  const LevelData& data = r->level();
+  std::string shown = level.currentLabel();
+  for (const SceneDef& scene : data.scenes) {
+    if (scene.label != shown) continue;
+    ClipRef sc = level.child(scene.clip);
+    for (int n = scene.first; sc && n <= scene.last; ++n) {
+      ClipRef view = sc.child("m" + std::to_string(n));
+      // A close-up is its view clip's second frame.
+      if (view && view.visible()) views.push_back({view.symbolPtr(), "", 2, view.worldTransform()});
+    }
+  }
+  auto frame = std::size_t(level.currentFrame());
+  if (frame < data.lbl.size())
+    for (std::size_t pos = 1; pos < data.lbl[frame].size(); ++pos) {
+      const std::string& to = data.lbl[frame][pos];
+      if (!to.empty() && to != "0")
+        views.push_back({level.symbolPtr(), to, 1, level.worldTransform()});
+    }
+  return views;
+}
+
 nlohmann::json GameSession::dump() {
   nlohmann::json out;
   out["time"] = clock_.now();

@@ -17,6 +17,7 @@ constexpr Millis kIdlePoll = 250;
 // of sharpening between frames lasts.
 constexpr int kFrameBudget = 30;
 constexpr int kSharpenSlice = 20;
+constexpr int kAheadSlice = 10;
 }  // namespace
 
 void pumpEvents(GameSession& session, Window& window) {
@@ -118,6 +119,12 @@ int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int fram
     // Pictures first shown soft are made sharp between frames, a slice at a time, before the
     // loop sleeps.
     if (session.renderer().blurry() && session.renderer().sharpen(kSharpenSlice)) continue;
+    // Then what one tap can show next is rasterised, a slice at a time, while no input waits;
+    // once made, the same views cost nothing.
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) &&
+        session.renderer().drawAhead(session.aheadViews(), window->size().width,
+                                     window->size().height, kAheadSlice))
+      continue;
     // Asleep in the event wait until the next task is due; the cap keeps the platform's polls
     // (finished link launchers, the network's state) going when nothing else is.
     Millis next = session.clock().nextDue();

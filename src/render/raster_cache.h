@@ -69,6 +69,7 @@ class RasterCache {
   std::optional<Wanted> wants(const cairo_matrix_t& toDevice, const Rect& area,
                               const std::string& key, const Rect& clip) const;
   void keep(const Wanted& wanted, SurfacePtr surface);
+  bool holds(const Wanted& wanted) const { return entries_.count(wanted.key) > 0; }
   // A raster of `content` covering `area` at w x h pixels, mirrored as asked; null when cairo
   // cannot make one. Touches no cache: any thread may call it.
   static SurfacePtr make(const Rect& area, long w, long h, bool flipX, bool flipY,

@@ -9,6 +9,7 @@
 #include "render/picture_library.h"
 #include "render/raster_cache.h"
 #include "render/text_painter.h"
+#include "runtime/scheduler.h"
 #include "runtime/stage.h"
 
 namespace latchkey {
@@ -490,6 +491,61 @@ std::optional<std::vector<DrawnItem>> Renderer::survey(const Stage& stage,
     return std::nullopt;
   }
   return items;
+}
+
+bool Renderer::drawAhead(const std::vector<AheadView>& views, int width, int height, int ms) {
+  if (width <= 0 || height <= 0 || width > kMaxTargetSide || height > kMaxTargetSide) return false;
+  LookHash key;
+  key.add(double(width)).add(double(height));
+  for (const AheadView& v : views) {
+    key.add(std::uint64_t(reinterpret_cast<std::uintptr_t>(v.symbol.get()))).add(v.label);
+    key.add(std::uint64_t(v.frame));
+    key.add(v.world.a).add(v.world.b).add(v.world.c).add(v.world.d).add(v.world.tx).add(v.world.ty);
+  }
+  if (key.value() != aheadKey_) {
+    aheadKey_ = key.value();
+    ahead_.clear();
+    if (!fixedBudget_) rasters_->setBudget(cacheBudgetFor(width, height));
+    cairo_matrix_t scale;
+    cairo_matrix_init_scale(&scale, width / Stage::kWidth, height / Stage::kHeight);
+    Rect pixels{0, 0, double(width), double(height)};
+    for (const AheadView& v : views) {
+      if (!v.symbol) continue;
+      // The view built on a stage of its own, where nothing runs: its look, not its play.
+      Scheduler clock;
+      DebugLog quiet;
+      Stage stage(clock, quiet);
+      try {
+        ClipRef clip = stage.create(v.symbol, "ahead");
+        stage.setRoot(clip);
+        if (v.label.empty())
+          clip.gotoAndStop(v.frame);
+        else
+          clip.gotoAndStop(v.label);
+        std::vector<DrawnItem> items;
+        Painter painter(*this, items, then(toCairo(v.world), scale), pixels);
+        painter.wantRasters(&ahead_);
+        painter.clip(clip, 1);
+      } catch (...) {
+        continue;  // a look that cannot be built is simply not made ahead
+      }
+    }
+    // Within half the budget, the smallest first; the least recently used rasters make room
+    // as usual, and what is on screen was used last.
+    std::stable_sort(ahead_.begin(), ahead_.end(), [](const auto& a, const auto& b) {
+      return a.raster.w * a.raster.h < b.raster.w * b.raster.h;
+    });
+    std::size_t room = rasters_->budget() / 2, bytes = 0;
+    std::erase_if(ahead_, [&](const RasterLanes::Job& job) {
+      bytes += std::size_t(job.raster.w) * std::size_t(job.raster.h) * 4;
+      return bytes > room;
+    });
+  }
+  std::erase_if(ahead_, [&](const RasterLanes::Job& job) { return rasters_->holds(job.raster); });
+  if (ahead_.empty()) return false;
+  lanes_->make(ahead_, *rasters_, RasterCache::Clock::now() + std::chrono::milliseconds(ms));
+  std::erase_if(ahead_, [&](const RasterLanes::Job& job) { return rasters_->holds(job.raster); });
+  return !ahead_.empty();
 }
 
 void Renderer::makeAhead(std::vector<RasterLanes::Job> wanted, const std::vector<PixelRect>* only) {

@@ -14,6 +14,7 @@
 #include "render/raster_lanes.h"
 #include "runtime/debug_log.h"
 #include "runtime/geometry.h"
+#include "runtime/symbol.h"
 
 namespace latchkey {
 
@@ -32,6 +33,15 @@ struct OverlayLook {
   Rect area;
 };
 using OverlayLookFn = std::function<OverlayLook()>;
+
+// A look one tap may bring on screen next: a clip of `symbol` at `label` (at `frame` when the
+// label is empty) placed by `world` (its stage transform).
+struct AheadView {
+  SymbolPtr symbol;
+  std::string label;
+  int frame = 1;
+  Affine world;
+};
 
 // Draws a stage with cairo, pango and librsvg onto a target of any pixel size. The 800 by 480
 // stage is stretched to the target in each direction independently, from the top left.
@@ -97,6 +107,10 @@ class Renderer {
   // Sharpens soft rasters for up to `ms`; when it did, the next frame repaints the target whole
   // (from rasters, so it costs little). True when it sharpened any.
   bool sharpen(int ms);
+  // Rasterises ahead, for about `ms`, the pictures of `views` at a target of that size, so
+  // that a tap showing one of them finds its pictures made; at most half the cache budget of
+  // them. True while some are left to make; the same views again, once made, cost nothing.
+  bool drawAhead(const std::vector<AheadView>& views, int width, int height, int ms);
   void setCacheBudget(std::size_t bytes);
   std::size_t cacheBudget() const;
   // Drops every raster (parsed pictures stay); the next frame rasterises afresh.
@@ -140,6 +154,8 @@ class Renderer {
   std::unique_ptr<PictureLibrary> pictures_;
   std::unique_ptr<RasterCache> rasters_;
   std::unique_ptr<RasterLanes> lanes_;
+  std::uint64_t aheadKey_ = 0;           // the views and size drawAhead last worked on
+  std::vector<RasterLanes::Job> ahead_;  // what is left of them to make
   std::unique_ptr<TextPainter> text_;
   OverlayFn overlay_;
   OverlayLookFn overlayLook_;

@@ -19,6 +19,11 @@ std::string ClipRef::name() const {
 
 std::string ClipRef::path() const { return stage_ ? stage_->pathOf(h_) : std::string(); }
 
+SymbolPtr ClipRef::symbolPtr() const {
+  auto* n = node();
+  return n ? n->symbol : nullptr;
+}
+
 const SymbolDef* ClipRef::symbol() const {
   auto* n = node();
   if (!n) return nullptr;

@@ -41,6 +41,8 @@ class ClipRef {
   std::string name() const;
   std::string path() const;  // child names from the root, joined by '/'
   const SymbolDef* symbol() const;
+  // The same, shared: for building the clip's look elsewhere (a stage of its own).
+  SymbolPtr symbolPtr() const;
   ClipRef parent() const;
   ClipRef child(std::string_view name) const;      // first direct child of that name
   ClipRef find(std::string_view slashPath) const;  // a/b/c below this clip

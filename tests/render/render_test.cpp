@@ -664,6 +664,44 @@ TEST(SoftRasters, AfterAResizeTheOldSizeStandsInAtOnce) {
   EXPECT_EQ(made, 2);
 }
 
+TEST(DrawAhead, AViewMadeAheadIsShownWithoutRasterisingAndOnlyOnce) {
+  // A clip whose second frame shows two pictures (a close-up), drawn ahead at its place.
+  Sym view("view", 2);
+  view.picture("red.svg", {0, 0, 100, 100}, 2, 2).picture("blue.svg", {0, 100, 100, 100}, 2, 2);
+  Scene s;
+  ClipRef root = s.mount(Sym().child("v", view, {.x = 300, .y = 100}));
+  ClipRef v = root.child("v");
+  v.gotoAndStop(1);
+  s.render(1280, 720);
+  auto made = s.renderer.rasterisations();
+  std::vector<AheadView> ahead = {{v.symbolPtr(), "", 2, v.worldTransform()}};
+  while (s.renderer.drawAhead(ahead, 1280, 720, 1000)) {
+  }
+  EXPECT_EQ(s.renderer.rasterisations(), made + 2);
+  EXPECT_FALSE(s.renderer.drawAhead(ahead, 1280, 720, 1000)) << "made once";
+  EXPECT_EQ(s.renderer.rasterisations(), made + 2);
+  v.gotoAndStop(2);
+  Image shown = s.render(1280, 720);
+  EXPECT_EQ(s.renderer.rasterisations(), made + 2) << "the tap's frame finds them made";
+  EXPECT_EQ(shown.at(560, 200), kRed);
+  EXPECT_EQ(shown.at(560, 400), kBlue);
+}
+
+TEST(DrawAhead, KeepsToHalfTheCacheBudget) {
+  Sym view("view", 2);
+  for (int i = 0; i < 4; ++i)
+    view.picture(i % 2 ? "blue.svg" : "red.svg", {0, 0, 100.0 + i, 100}, 2, 2);
+  Scene s;
+  ClipRef root = s.mount(Sym().child("v", view));
+  s.render();
+  s.renderer.setCacheBudget(4 * 105 * 100 * 4);  // two of the four pictures' rasters in half
+  auto made = s.renderer.rasterisations();
+  std::vector<AheadView> ahead = {{root.child("v").symbolPtr(), "", 2, {}}};
+  while (s.renderer.drawAhead(ahead, 800, 480, 1000)) {
+  }
+  EXPECT_EQ(s.renderer.rasterisations(), made + 2);
+}
+
 // --- overlay and debug outlines ----------------------------------------------------------------
 
 TEST(Overlay, DrawsAboveTheStageInStageUnits) {
