@@ -175,6 +175,15 @@ Room* GameSession::room() {
 
 std::vector<AheadView> GameSession::aheadViews() {
   std::vector<AheadView> views;
+  if (!shell_) return views;
+  // The play page and the instructions stand still until tapped: the page their button leads
+  // to is made ahead. (The loader animates: work between its frames would make it stutter.)
+  ClipRef shell = shell_->root();
+  std::string page = shell.currentLabel();
+  if (page == "a2" || page == "a3") {
+    views.push_back({shell.symbolPtr(), page == "a2" ? "a3" : "a4", 1, shell.worldTransform()});
+    return views;
+  }
   Room* r = room();
   if (!r || r->state().GME_TOPCOUNT > 0) return views;
   ClipRef level = r->levelClip();

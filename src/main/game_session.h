@@ -72,8 +72,9 @@ class GameSession {
   MainClass* shell() { return shell_.get(); }
   // The room being played, or null.
   Room* room();
-  // What one tap can show next from the room on screen: the close-ups of its scene and the
-  // scenes its arrows lead to (none outside a room, or over a close-up).
+  // What one tap can show next: from the play page and the instructions, the next page; from
+  // the room on screen, the close-ups of its scene and the scenes its arrows lead to (none over
+  // a close-up).
   std::vector<AheadView> aheadViews();
 
   // Pointer input: a full-screen advert or the banner takes what falls on it.
