@@ -44,11 +44,11 @@ std::optional<std::string> readText(const std::filesystem::path& file,
 
 }  // namespace
 
-ArtLibrary ArtLibrary::fromSources(const std::vector<ArtSource>& sources) {
+ArtLibrary ArtLibrary::fromSources(const std::vector<ArtSource>& sources, PictureCheck check) {
   ArtLibrary lib;
   lib.location_ = sources.empty() ? "" : sources.front().file;
   try {
-    lib.load(sources);
+    lib.load(sources, check);
   } catch (const std::exception& e) {
     lib.faults_.push_back(makeFault(FaultKind::Unreadable, lib.location_, "", lib.location_,
                                     std::string("loading stopped: ") + e.what()));
@@ -57,7 +57,7 @@ ArtLibrary ArtLibrary::fromSources(const std::vector<ArtSource>& sources) {
 }
 
 ArtLibrary ArtLibrary::fromFiles(const std::vector<std::filesystem::path>& files,
-                                 std::size_t firstOverlay) {
+                                 std::size_t firstOverlay, PictureCheck check) {
   std::vector<ArtFault> unread;
   std::vector<ArtSource> sources;
   try {
@@ -68,7 +68,7 @@ ArtLibrary ArtLibrary::fromFiles(const std::vector<std::filesystem::path>& files
     unread.push_back(
         makeFault(FaultKind::Unreadable, "", "", "", std::string("reading stopped: ") + e.what()));
   }
-  ArtLibrary lib = fromSources(sources);
+  ArtLibrary lib = fromSources(sources, check);
   if (!files.empty()) lib.location_ = files.front().string();
   lib.faults_.insert(lib.faults_.begin(), unread.begin(), unread.end());
   return lib;
@@ -103,9 +103,12 @@ std::vector<std::filesystem::path> artFilesIn(const std::filesystem::path& dir,
 
 }  // namespace
 
-ArtLibrary ArtLibrary::fromFolder(const std::filesystem::path& dir) { return fromFolders({dir}); }
+ArtLibrary ArtLibrary::fromFolder(const std::filesystem::path& dir, PictureCheck check) {
+  return fromFolders({dir}, check);
+}
 
-ArtLibrary ArtLibrary::fromFolders(const std::vector<std::filesystem::path>& dirs) {
+ArtLibrary ArtLibrary::fromFolders(const std::vector<std::filesystem::path>& dirs,
+                                   PictureCheck check) {
   std::vector<std::filesystem::path> files;
   std::vector<ArtFault> problems;
   std::size_t firstOverlay = SIZE_MAX;
@@ -117,14 +120,14 @@ ArtLibrary ArtLibrary::fromFolders(const std::vector<std::filesystem::path>& dir
       problems.push_back(
           makeFault(FaultKind::Unreadable, dirs[i].string(), "", dirs[i].string(), problem));
   }
-  ArtLibrary lib = fromFiles(files, firstOverlay);
+  ArtLibrary lib = fromFiles(files, firstOverlay, check);
   if (!dirs.empty()) lib.location_ = dirs.front().string();
   lib.faults_.insert(lib.faults_.begin(), problems.begin(), problems.end());
   return lib;
 }
 
-void ArtLibrary::load(const std::vector<ArtSource>& sources) {
-  PictureIndex pictures;
+void ArtLibrary::load(const std::vector<ArtSource>& sources, PictureCheck check) {
+  PictureIndex pictures(check);
   std::vector<SymbolDraft> drafts;
   std::map<std::string, std::size_t, std::less<>> byName;
   std::optional<std::pair<double, std::string>> agreed;  // the rate and the file that set it

@@ -10,6 +10,7 @@
 
 #include "art/art_fault.h"
 #include "art/art_source.h"
+#include "art/picture_index.h"
 #include "runtime/symbol.h"
 
 namespace latchkey {
@@ -24,15 +25,19 @@ class ArtLibrary {
   ArtLibrary() = default;
 
   // Every *.json file directly in `dir`, in name order.
-  static ArtLibrary fromFolder(const std::filesystem::path& dir);
+  static ArtLibrary fromFolder(const std::filesystem::path& dir,
+                               PictureCheck check = PictureCheck::Elements);
   // The first folder, then each further one as an overlay: a symbol defined there replaces the
   // one of that name from the folders before (a test room stands in for a game room this way).
-  static ArtLibrary fromFolders(const std::vector<std::filesystem::path>& dirs);
+  static ArtLibrary fromFolders(const std::vector<std::filesystem::path>& dirs,
+                                PictureCheck check = PictureCheck::Elements);
   // Files from `firstOverlay` on are overlays.
   static ArtLibrary fromFiles(const std::vector<std::filesystem::path>& files,
-                              std::size_t firstOverlay = SIZE_MAX);
+                              std::size_t firstOverlay = SIZE_MAX,
+                              PictureCheck check = PictureCheck::Elements);
   // Texts in memory; each file name anchors its picture paths as a file on disk would.
-  static ArtLibrary fromSources(const std::vector<ArtSource>& sources);
+  static ArtLibrary fromSources(const std::vector<ArtSource>& sources,
+                                PictureCheck check = PictureCheck::Elements);
 
   // The symbol of that name, or null.
   SymbolPtr symbol(std::string_view name) const;
@@ -51,7 +56,7 @@ class ArtLibrary {
   const std::string& location() const { return location_; }
 
  private:
-  void load(const std::vector<ArtSource>& sources);
+  void load(const std::vector<ArtSource>& sources, PictureCheck check);
 
   std::map<std::string, SymbolPtr, std::less<>> symbols_;
   std::vector<ArtFault> faults_;

@@ -36,6 +36,10 @@ const PictureIndex::Entry& PictureIndex::entry(const std::filesystem::path& file
   if (!fresh) return it->second;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return it->second;
+  if (check_ == PictureCheck::Files) {
+    it->second.readable = true;
+    return it->second;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) return it->second;
   std::ostringstream text;
@@ -49,7 +53,7 @@ std::optional<std::string> PictureIndex::problem(const std::filesystem::path& fi
                                                  std::string_view id) {
   const Entry& e = entry(file);
   if (!e.readable) return "no such file " + file.string();
-  if (!id.empty() && !e.ids.contains(id))
+  if (!id.empty() && check_ == PictureCheck::Elements && !e.ids.contains(id))
     return "no element with id \"" + std::string(id) + "\" in " + file.filename().string();
   return std::nullopt;
 }

@@ -40,7 +40,9 @@ std::unique_ptr<GameSession> GameSession::start(const SessionOptions& options,
   if (options.levels)
     artDirs.insert(artDirs.end(), options.levels->artOverlays.begin(),
                    options.levels->artOverlays.end());
-  ArtLibrary art = ArtLibrary::fromFolders(artDirs);
+  // Whether every sheet holds the elements named is --check-art's to say (CI runs it): reading
+  // every picture here would keep the window from opening; a missing one shows as a placeholder.
+  ArtLibrary art = ArtLibrary::fromFolders(artDirs, PictureCheck::Files);
   if (!art.ok()) {
     for (const auto& line : art.faultLines()) err << line << "\n";
     return nullptr;

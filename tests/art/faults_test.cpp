@@ -353,4 +353,28 @@ TEST(ArtOverlay, AnOverlaySymbolReplacesTheBaseOneWhereverItIsUsed) {
 }
 
 }  // namespace
+// The game's start checks only that picture files are there (reading every sheet would keep the
+// window waiting); --check-art also checks the elements.
+TEST(PictureChecks, TheStartFindsMissingFilesAndTheArtCheckMissingElementsToo) {
+  std::vector<ArtSource> sources = {artFile("a.json", R"({"m1": {"graphics": [
+      {"picture": "pictures/nothing.svg", "box": [0, 0, 1, 1]},
+      {"picture": "pictures/lamp.svg#bulb", "box": [0, 0, 1, 1]},
+      {"picture": "pictures/lamp.svg", "box": [0, 0, 1, 1]}]}})")};
+  struct Case {
+    PictureCheck check;
+    std::vector<std::string> names;
+  };
+  for (const Case& c :
+       {Case{PictureCheck::Files, {"pictures/nothing.svg"}},
+        Case{PictureCheck::Elements, {"pictures/nothing.svg", "pictures/lamp.svg#bulb"}}}) {
+    ArtLibrary lib = ArtLibrary::fromSources(sources, c.check);
+    std::vector<std::string> names;
+    for (const ArtFault& f : lib.faults()) {
+      EXPECT_EQ(f.kind, FaultKind::PictureNotFound);
+      names.push_back(f.name);
+    }
+    EXPECT_EQ(names, c.names);
+  }
+}
+
 }  // namespace latchkey
