@@ -48,6 +48,7 @@ struct Platform {
   std::unique_ptr<System> system;
   ForcedNetwork* forcedNetwork = nullptr;  // set when `network` is the forced one
   std::function<void()> poll;              // once per loop iteration
+  std::function<void()> shown;             // once, when the first frame is on screen
 };
 
 // Everything of one run of the game: the clock, the stage with its art, the services, the shell

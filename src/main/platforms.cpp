@@ -28,7 +28,11 @@ Platform headlessPlatform(const SessionOptions& o, DebugLog& log, RecordingLinks
 Platform windowPlatform(const SessionOptions& o, DebugLog& log) {
   Platform p;
   p.stores = std::make_unique<FileStoreService>(o.dataDir, log);
-  p.sound = std::make_unique<SdlSound>(o.assets, log);
+  auto sound = std::make_unique<SdlSound>(o.assets, log);
+  SdlSound* rawSound = sound.get();
+  p.sound = std::move(sound);
+  // The audio device waits for the first frame: the window comes first.
+  p.shown = [rawSound] { rawSound->openDevice(); };
   auto links = std::make_unique<XdgLinkService>(log, "xdg-open", o.assets / "hints");
   XdgLinkService* rawLinks = links.get();
   p.links = std::move(links);

@@ -57,6 +57,7 @@ TEST(SdlSoundWithoutDevice, LogsOneLineAndStaysSilent) {
   ::setenv("SDL_AUDIODRIVER", "latchkey-no-such-driver", 1);
   DebugLog log;
   SdlSound sound(kAssets, log);
+  EXPECT_TRUE(log.lines().empty()) << "the device is not opened before it is wanted";
   EXPECT_FALSE(sound.audible());
   sound.play("Button");
   sound.play("Missing");

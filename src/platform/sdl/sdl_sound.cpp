@@ -15,7 +15,11 @@ constexpr int kChannels = 16;  // enough for clicks on top of clicks
 void SdlSound::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
 SdlSound::SdlSound(std::filesystem::path assetDir, DebugLog& log)
-    : soundDir_(std::move(assetDir) / "sounds"), log_(log) {
+    : soundDir_(std::move(assetDir) / "sounds"), log_(log) {}
+
+void SdlSound::openDevice() {
+  if (tried_) return;
+  tried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_.warn(std::string("sound: no audio (") + SDL_GetError() + "); sounds are silent");
     return;
@@ -54,6 +58,7 @@ Mix_Chunk* SdlSound::chunk(std::string_view asset) {
 }
 
 void SdlSound::play(std::string_view asset) {
+  openDevice();
   if (!open_) return;
   if (Mix_Chunk* c = chunk(asset)) {
     // With every channel busy the newest click is dropped rather than cutting one short.

@@ -15,7 +15,9 @@ namespace latchkey {
 
 // The desktop's sounds through SDL2_mixer: `<assetDir>/sounds/<asset>.wav`, loaded on first play
 // and kept. Without an audio device (a CI machine) it logs one line and stays silent; a missing or
-// broken file is logged once and that sound stays silent.
+// broken file is logged once and that sound stays silent. The device is opened by openDevice(),
+// or by the first sound: opening it can take a tenth of a second (more where it fails), which
+// the window spends after its first frame is on screen rather than before.
 class SdlSound : public SoundService {
  public:
   SdlSound(std::filesystem::path assetDir, DebugLog& log);
@@ -25,8 +27,13 @@ class SdlSound : public SoundService {
 
   void play(std::string_view asset) override;
   void stopAll() override;
-  // Whether an audio device is open.
-  bool audible() const { return open_; }
+  // Opens the audio device, once; later calls do nothing.
+  void openDevice();
+  // Whether an audio device is open (opening it first).
+  bool audible() {
+    openDevice();
+    return open_;
+  }
 
  private:
   struct ChunkFree {
@@ -38,6 +45,7 @@ class SdlSound : public SoundService {
 
   std::filesystem::path soundDir_;
   DebugLog& log_;
+  bool tried_ = false;
   bool open_ = false;
   // A null entry is a sound that failed to load; it is not tried (or logged) again.
   std::map<std::string, Chunk, std::less<>> chunks_;
