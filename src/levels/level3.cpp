@@ -77,7 +77,7 @@ PuzzleRows puzzles() {
   p.confirmed = {{19, {6, 4, 2}, {24, 25, 26}, {"hh", "bb", "ll"}, 17, 27, {14}, true}};
   //          zoom start                            target
   p.tiles = {{1,
-              {1, 2, 1, 2, 4, 3, 2, 3, 1, 3},
+              {3, 1, 4, 3, 2, 1, 3, 2, 1, 2},
               {3, 3, 3, 1, 1, 1, 4, 2, 2, 2},
               // neighbours of tiles 1 to 10
               {{2, 4},
