@@ -115,8 +115,8 @@ int runWindow(GameSession& session, bool fullscreen, std::ostream& err, int fram
           *frameStats << "slow_frame_ms=" << ms << " at_ms=" << session.clock().now() << "\n";
       }
     }
-    if (presented && shown == 1 && session.platform().shown) session.platform().shown();
     if (presented && frames > 0 && --frames == 0) break;
+    if (presented && shown == 1 && session.platform().shown) session.platform().shown();
     // Pictures first shown soft are made sharp between frames, a slice at a time, before the
     // loop sleeps.
     if (session.renderer().blurry() && session.renderer().sharpen(kSharpenSlice)) continue;
