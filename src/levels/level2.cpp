@@ -159,7 +159,7 @@ LevelData tables() {
             zoomTarget("plain orange gear", 39, 34),   // 15
             zoomTarget("spark plug", 21, 16),          // 16
             zoomTarget("orange fuse", 25, 20),         // 17
-            zoomTarget("steel angle key", 10, 7),      // 18
+            zoomTarget("steel T-key", 10, 7),      // 18
             zoomTarget("teal torch", 1, 1),            // 19
             owner("work order"),                       // 20: state 2
             zoomTarget("teal key", 20, 15),            // 21
