@@ -153,7 +153,12 @@ class Room : public LevelController {
   WallSign wallSign() const;
   // Where the panel shows an item that opens when pressed (it owns an inner-window state).
   std::vector<Point> opensInPanel() const;
-  RoomCues cues() const { return {caption(), outlines(), wallSign(), opensInPanel()}; }
+  // Where the panel shows an item that has been used but is needed again elsewhere.
+  std::vector<AgainBadge> againInPanel() const;
+  bool neededAgain(int n) const;
+  RoomCues cues() const {
+    return {caption(), outlines(), wallSign(), opensInPanel(), againInPanel()};
+  }
   // Outlines to draw now: everything live while the reveal is on, the accepting drop area under
   // a dragged item.
   std::vector<Outline> outlines() const;
@@ -175,6 +180,7 @@ class Room : public LevelController {
   ClipRef sceneClip(int k) const;
   ClipRef child(std::string_view path) const { return clip_.find(path); }
   ClipRef panelItem(int n) const;
+  std::optional<Point> shownInPanel(int n) const;
   Point pointerInLevel() const;
   bool innerEmpty() const;
   void startTimers();
@@ -215,6 +221,8 @@ class Room : public LevelController {
   int pressedItem_ = 0, hoveredItem_ = 0;
   std::uint64_t captionShown_ = 0, revealShown_ = 0;
   bool revealHeld_ = false, revealTimed_ = false;
+  // When each item's "needed again" mark first showed, for its glint; a cue read, not state.
+  mutable std::map<int, Millis> againSince_;
 };
 
 }  // namespace latchkey

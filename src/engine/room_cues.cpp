@@ -3,6 +3,7 @@
 // changes what a tap does; it only reads the live state.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "engine/room.h"
@@ -67,28 +68,62 @@ WallSign Room::wallSign() const {
   return {};
 }
 
-// Only the items on the panel's shown page count: the rest lie outside its mask.
-std::vector<Point> Room::opensInPanel() const {
-  std::vector<Point> out;
-  if (!inScene() || underDialog()) return out;
+// Only the items on the panel's shown page count: the rest lie outside its mask. Returns where
+// held item n stands, if it is shown there.
+std::optional<Point> Room::shownInPanel(int n) const {
+  if (!inScene() || underDialog()) return std::nullopt;
   ClipRef pan = child("PAN_MC");
   ClipRef cont = child("PAN_MC/CONT_MC");
-  if (!pan.visible() || !cont) return out;
+  if (!pan.visible() || !cont) return std::nullopt;
   Rect window = pan.bounds();
   if (const SymbolDef* sym = pan.symbol())
     for (const LayerDef& l : sym->layers)
       if (l.name == "CONT_MC" && l.mask) window = pan.worldTransform().map(*l.mask);
+  ClipRef md = panelItem(n);
+  if (!md.visible()) return std::nullopt;
+  Point c = md.bounds().centre();
+  if (!window.contains(c)) return std::nullopt;
+  return c;
+}
+
+std::vector<Point> Room::opensInPanel() const {
+  std::vector<Point> out;
   auto opens = [this](int n) {
     for (std::size_t s = 1; s < level_.innerOwners.size(); ++s)
       if (level_.innerOwners[s] == n) return true;
     return false;
   };
+  for (int n : st_.GME_ARRAY)
+    if (opens(n))
+      if (std::optional<Point> c = shownInPanel(n)) out.push_back(*c);
+  return out;
+}
+
+// An item whose row names several places stays in the panel after each use but the last; read
+// from its flags, so the mark holds across a save and goes with the last use.
+bool Room::neededAgain(int n) const {
+  if (n < 1 || n >= static_cast<int>(level_.rows.size())) return false;
+  const std::vector<UseTarget>& targets = level_.rows[static_cast<std::size_t>(n)].targets;
+  if (targets.size() < 2) return false;
+  auto done = [this](const UseTarget& t) {
+    return t.hit >= 1 && t.hit < static_cast<int>(st_.HIT_ID_ARR.size()) &&
+           st_.HIT_ID_ARR[static_cast<std::size_t>(t.hit)] != 0;
+  };
+  return std::any_of(targets.begin(), targets.end(), done) &&
+         !std::all_of(targets.begin(), targets.end(), done);
+}
+
+// The mark glints when it first shows, as the used item comes back to its slot, so the player
+// sees the use took.
+std::vector<AgainBadge> Room::againInPanel() const {
+  std::vector<AgainBadge> out;
   for (int n : st_.GME_ARRAY) {
-    if (!opens(n)) continue;
-    ClipRef md = panelItem(n);
-    if (!md.visible()) continue;
-    Point c = md.bounds().centre();
-    if (window.contains(c)) out.push_back(c);
+    if (!neededAgain(n)) continue;
+    std::optional<Point> c = shownInPanel(n);
+    if (!c) continue;
+    auto [it, first] = againSince_.try_emplace(n, clock_.now());
+    double t = double(clock_.now() - it->second) / double(kAgainGlintMs);
+    out.push_back({*c, first ? 1.0 : std::clamp(1.0 - t, 0.0, 1.0)});
   }
   return out;
 }

@@ -58,6 +58,7 @@ void Room::GAME_RESET_FUN() {
   shell_.adverts().preloadInterstitialAd();
   shell_.state().adIsshowed = false;
   st_.reset(level_);
+  againSince_.clear();  // a new round's first reuse glints again
 }
 
 }  // namespace latchkey

@@ -1,6 +1,7 @@
 #include "render/cues_painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "render/damage.h"
@@ -88,19 +89,25 @@ Rect badgeBox(Point item) {
           2 * kBadgeRadius + 4};
 }
 
-// A gold disc with a dark lens and handle: "look inside".
-void badge(cairo_t* cr, Point item) {
+// The panel's badges share one gold disc with a soft shadow, so they read as one family.
+void badgeDisc(cairo_t* cr, Point c, double r) {
   constexpr double kTau = 2 * std::numbers::pi;
-  Point c = badgeCentre(item);
-  cairo_arc(cr, c.x, c.y + 1.5, kBadgeRadius, 0, kTau);
+  cairo_arc(cr, c.x, c.y + 1.5, r, 0, kTau);
   rgb(cr, 0x000000, 0.35);
   cairo_fill(cr);
-  cairo_arc(cr, c.x, c.y, kBadgeRadius, 0, kTau);
+  cairo_arc(cr, c.x, c.y, r, 0, kTau);
   rgb(cr, kTapColour);
   cairo_fill_preserve(cr);
   rgb(cr, 0x6e3f08);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
+}
+
+// A gold disc with a dark lens and handle: "look inside".
+void badge(cairo_t* cr, Point item) {
+  constexpr double kTau = 2 * std::numbers::pi;
+  Point c = badgeCentre(item);
+  badgeDisc(cr, c, kBadgeRadius);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_width(cr, 1.8);
   rgb(cr, 0x3a200f);
@@ -110,6 +117,55 @@ void badge(cairo_t* cr, Point item) {
   cairo_line_to(cr, c.x + 4.8, c.y + 4.8);
   cairo_stroke(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+// A gold disc as the lens badge's, with a turning arrow: "this goes somewhere again". It swells
+// a little while the glint lasts and settles to the lens badge's size.
+void againBadge(cairo_t* cr, const AgainBadge& b) {
+  Point c = badgeCentre(b.at);
+  double r = kBadgeRadius * (1 + 0.35 * b.glint);
+  badgeDisc(cr, c, r);
+  double k = r / kBadgeRadius;
+  // Three quarters of a circle, its open end at the top right, then the arrow's head there.
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, 1.8 * k);
+  rgb(cr, 0x3a200f);
+  cairo_arc(cr, c.x, c.y, 4.4 * k, -0.2 * std::numbers::pi, 1.35 * std::numbers::pi);
+  cairo_stroke(cr);
+  double ax = c.x + 4.4 * k * std::cos(-0.2 * std::numbers::pi);
+  double ay = c.y + 4.4 * k * std::sin(-0.2 * std::numbers::pi);
+  cairo_move_to(cr, ax - 3.6 * k, ay - 0.6 * k);
+  cairo_line_to(cr, ax + 0.4 * k, ay + 0.6 * k);
+  cairo_line_to(cr, ax + 1.2 * k, ay - 3.4 * k);
+  cairo_stroke(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+// The glint as the item comes back: a four-pointed sparkle on the item and a ring leaving it.
+constexpr double kGlintReach = 30;
+Rect glintBox(Point item) {
+  return {item.x - kGlintReach - 2, item.y - kGlintReach - 2, 2 * kGlintReach + 4,
+          2 * kGlintReach + 4};
+}
+void glint(cairo_t* cr, const AgainBadge& b) {
+  if (b.glint <= 0) return;
+  constexpr double kTau = 2 * std::numbers::pi;
+  Point c = b.at;
+  double a = b.glint;
+  cairo_arc(cr, c.x, c.y, kGlintReach * (1 - 0.6 * a), 0, kTau);
+  rgb(cr, kTapColour, 0.8 * a);
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  double arm = 10 + 14 * a;
+  Point s{c.x - 10, c.y - 10};
+  cairo_move_to(cr, s.x, s.y - arm);
+  cairo_curve_to(cr, s.x + 2, s.y - 2, s.x + 2, s.y - 2, s.x + arm, s.y);
+  cairo_curve_to(cr, s.x + 2, s.y + 2, s.x + 2, s.y + 2, s.x, s.y + arm);
+  cairo_curve_to(cr, s.x - 2, s.y + 2, s.x - 2, s.y + 2, s.x - arm, s.y);
+  cairo_curve_to(cr, s.x - 2, s.y - 2, s.x - 2, s.y - 2, s.x, s.y - arm);
+  cairo_close_path(cr);
+  rgb(cr, 0xfffbe8, a);
+  cairo_fill(cr);
 }
 
 }  // namespace
@@ -131,6 +187,12 @@ OverlayLook cuesLook(const RoomCues& cues) {
     h.add(p.x).add(p.y);
     look.area = look.area.united(inked(badgeBox(p)));
   }
+  for (const AgainBadge& b : cues.again) {
+    // The glint in steps of a few per cent: enough frames for a smooth fade, no more.
+    h.add(b.at.x).add(b.at.y).add(std::uint64_t(b.glint * 40));
+    look.area = look.area.united(inked(badgeBox(b.at)));
+    if (b.glint > 0) look.area = look.area.united(inked(glintBox(b.at)));
+  }
   look.key = h.value();
   return look;
 }
@@ -139,6 +201,10 @@ void paintCues(cairo_t* cr, const RoomCues& cues) {
   cairo_save(cr);
   if (cues.wall.shown()) wallSign(cr, cues.wall);
   for (Point p : cues.opens) badge(cr, p);
+  for (const AgainBadge& b : cues.again) {
+    glint(cr, b);
+    againBadge(cr, b);
+  }
   for (const Outline& o : cues.outlines) outline(cr, o);
   if (!cues.caption.empty()) caption(cr, cues.caption);
   cairo_restore(cr);

@@ -33,13 +33,23 @@ struct WallSign {
 inline constexpr Point kWallSignCentre{440, 20};
 inline constexpr double kWallPipStep = 18;
 
+// A used item that will be needed again: where it stands in the panel, and how much of its
+// glint is left (1 as it comes back to its slot, 0 once it has faded).
+struct AgainBadge {
+  Point at;
+  double glint = 0;
+  friend bool operator==(const AgainBadge&, const AgainBadge&) = default;
+};
+
 // Everything the room asks the renderer to draw over it at one moment; `opens` holds the centres
-// of the panel items that open when pressed, each marked with a small lens badge.
+// of the panel items that open when pressed, each marked with a small lens badge; `again` the
+// used items needed again, each marked with a small turn-arrow badge.
 struct RoomCues {
   std::string caption;
   std::vector<Outline> outlines;
   WallSign wall;
   std::vector<Point> opens;
+  std::vector<AgainBadge> again;
 };
 
 // The caption stands over the room view, below the status bar and clear of the banner strip.
@@ -48,5 +58,6 @@ inline constexpr Rect kCaptionBox{145, 46, 400, 34};
 // How long a caption stays after its item is let go, and the eye button's reveal lasts.
 inline constexpr int kCaptionLingerMs = 1200;
 inline constexpr int kEyeRevealMs = 2000;
+inline constexpr int kAgainGlintMs = 700;
 
 }  // namespace latchkey

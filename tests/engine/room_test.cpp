@@ -619,6 +619,48 @@ TEST(RoomCues, TheLensBadgeMarksTheItemsThatOpen) {
   EXPECT_TRUE(r.room()->opensInPanel().empty()) << "the final page";
 }
 
+// The hammer (item 6) has two places: between its first use and its last it wears the "needed
+// again" badge, which glints as it first shows. The brass key (item 2) has one place and never
+// wears it, even with its flag set while still held.
+TEST(RoomCues, TheAgainBadgeMarksAUsedItemNeededAgain) {
+  struct Case {
+    const char* name;
+    int hammerFirst, hammerSecond, keyFlag;
+    bool hammerShown;
+    bool badge;
+  };
+  const Case cases[] = {
+      {"before any use", 0, 0, 0, true, false},
+      {"after the first use", 1, 0, 0, true, true},
+      {"after the second place only", 0, 1, 0, true, true},
+      {"hidden while the use plays", 1, 0, 0, false, false},
+      {"after the last use", 1, 1, 0, true, false},
+      {"a one-place item after its use", 0, 0, 1, true, false},
+  };
+  for (const Case& c : cases) {
+    RoomRig r;
+    r.play();
+    r.st().OBJECTTAKE_ARR[2] = r.st().OBJECTTAKE_ARR[6] = 1;
+    r.st().GME_ARRAY = {2, 6};
+    r.room()->OBJ_ARRANGE_FUN();
+    r.wait(600);
+    r.st().HIT_ID_ARR[10] = c.hammerFirst;
+    r.st().HIT_ID_ARR[11] = c.hammerSecond;
+    r.st().HIT_ID_ARR[1] = c.keyFlag;
+    r.lvl("PAN_MC/CONT_MC/md6").setVisible(c.hammerShown);
+    std::vector<AgainBadge> got = r.room()->againInPanel();
+    if (!c.badge) {
+      EXPECT_TRUE(got.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(got.size(), 1u) << c.name;
+    EXPECT_EQ(got[0].at, r.lvl("PAN_MC/CONT_MC/md6").bounds().centre()) << c.name;
+    EXPECT_EQ(got[0].glint, 1.0) << c.name << ": glints as it comes back";
+    r.wait(kAgainGlintMs + 100);
+    EXPECT_EQ(r.room()->againInPanel().at(0).glint, 0.0) << c.name << ": then rests";
+  }
+}
+
 // The wall sign counts the room's scenes from its table and shows only over a plain scene.
 TEST(RoomCues, TheWallSignShowsWhichSceneOnlyOverAPlainScene) {
   struct Case {
