@@ -144,6 +144,24 @@ std::string fileText(const std::string& path) {
 }
 
 // A blurred plane, and the matrix from the target's device pixels to the plane's.
+// The device-pixel box that a rectangle of user space covers under the current transform.
+struct DeviceBox {
+  double left, top, right, bottom;
+};
+
+DeviceBox deviceBox(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  double xs[] = {x0, x1, x0, x1}, ys[] = {y0, y0, y1, y1};
+  DeviceBox box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (int k = 0; k < 4; ++k) {
+    cairo_user_to_device(cr, &xs[k], &ys[k]);
+    box.left = std::min(box.left, xs[k]);
+    box.right = std::max(box.right, xs[k]);
+    box.top = std::min(box.top, ys[k]);
+    box.bottom = std::max(box.bottom, ys[k]);
+  }
+  return box;
+}
+
 struct Blurred {
   PatternPtr pattern;
   cairo_matrix_t fromDevice{1, 0, 0, 1, 0, 0};
@@ -179,15 +197,7 @@ Blurred blurredLayer(cairo_t* cr, RsvgHandle* handle, const Layer& layer,
     // The plane's extent in device pixels, then a plane `shrink` times smaller each way.
     double x0 = ink.x - reach, y0 = ink.y - reach, x1 = ink.x + ink.width + reach,
            y1 = ink.y + ink.height + reach;
-    double xs[] = {x0, x1, x0, x1}, ys[] = {y0, y0, y1, y1};
-    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
-    for (int k = 0; k < 4; ++k) {
-      cairo_user_to_device(cr, &xs[k], &ys[k]);
-      left = std::min(left, xs[k]);
-      right = std::max(right, xs[k]);
-      top = std::min(top, ys[k]);
-      bottom = std::max(bottom, ys[k]);
-    }
+    auto [left, top, right, bottom] = deviceBox(cr, x0, y0, x1, y1);
     left = std::floor(left);
     top = std::floor(top);
     int w = int(std::ceil((right - left) / shrink)) + 1,
@@ -288,17 +298,8 @@ bool paintSmooth(cairo_t* cr, RsvgHandle* handle, const Layer& layer, const Rsvg
                  GError** error) {
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
-  double xs[] = {viewport.x, viewport.x + viewport.width, viewport.x, viewport.x + viewport.width};
-  double ys[] = {viewport.y, viewport.y, viewport.y + viewport.height,
-                 viewport.y + viewport.height};
-  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
-  for (int k = 0; k < 4; ++k) {
-    cairo_user_to_device(cr, &xs[k], &ys[k]);
-    left = std::min(left, xs[k]);
-    right = std::max(right, xs[k]);
-    top = std::min(top, ys[k]);
-    bottom = std::max(bottom, ys[k]);
-  }
+  auto [left, top, right, bottom] = deviceBox(
+      cr, viewport.x, viewport.y, viewport.x + viewport.width, viewport.y + viewport.height);
   // The plane fits the picture exactly, so that its edge pixels are whole, not half covered.
   int w = int(std::ceil((right - left) / kSmoothShrink)),
       h = int(std::ceil((bottom - top) / kSmoothShrink));
