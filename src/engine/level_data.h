@@ -80,6 +80,13 @@ struct LevelData {
 
   int sceneCount() const { return static_cast<int>(scenes.size()) - 1; }
   int stateCount() const { return static_cast<int>(innerOwners.size()) - 1; }
+  // The inner-window state that item n opens when pressed in the panel; 0 when it opens none.
+  int innerStateOf(int n) const {
+    int owned = 0;
+    for (int st = 1; st <= stateCount(); ++st)
+      if (innerOwners[static_cast<std::size_t>(st)] == n) owned = st;
+    return owned;
+  }
   const ZoomStory* zoomStory(int n) const;
   const InnerWindowStory* innerStory(int s) const;
 };

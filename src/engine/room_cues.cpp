@@ -88,13 +88,8 @@ std::optional<Point> Room::shownInPanel(int n) const {
 
 std::vector<Point> Room::opensInPanel() const {
   std::vector<Point> out;
-  auto opens = [this](int n) {
-    for (std::size_t s = 1; s < level_.innerOwners.size(); ++s)
-      if (level_.innerOwners[s] == n) return true;
-    return false;
-  };
   for (int n : st_.GME_ARRAY)
-    if (opens(n))
+    if (level_.innerStateOf(n))
       if (std::optional<Point> c = shownInPanel(n)) out.push_back(*c);
   return out;
 }
@@ -105,10 +100,7 @@ bool Room::neededAgain(int n) const {
   if (n < 1 || n >= static_cast<int>(level_.rows.size())) return false;
   const std::vector<UseTarget>& targets = level_.rows[static_cast<std::size_t>(n)].targets;
   if (targets.size() < 2) return false;
-  auto done = [this](const UseTarget& t) {
-    return t.hit >= 1 && t.hit < static_cast<int>(st_.HIT_ID_ARR.size()) &&
-           st_.HIT_ID_ARR[static_cast<std::size_t>(t.hit)] != 0;
-  };
+  auto done = [this](const UseTarget& t) { return st_.flag(t.hit); };
   return std::any_of(targets.begin(), targets.end(), done) &&
          !std::all_of(targets.begin(), targets.end(), done);
 }
@@ -176,10 +168,7 @@ std::vector<Outline> Room::outlines() const {
   return out;
 }
 
-void Room::holdReveal(bool down) {
-  if (revealHeld_ == down) return;
-  revealHeld_ = down;
-}
+void Room::holdReveal(bool down) { revealHeld_ = down; }
 
 void Room::EYE_BTN_FUN() {
   shell_.playSound("Button");
@@ -204,9 +193,7 @@ int Room::panelItemAt(Point stagePoint) const {
 void Room::showCaption(int n) {
   if (n < 1 || n >= static_cast<int>(level_.rows.size())) return;
   ++captionShown_;
-  const std::string& name = level_.rows[static_cast<std::size_t>(n)].name;
-  if (caption_ == name) return;
-  caption_ = name;
+  caption_ = level_.rows[static_cast<std::size_t>(n)].name;
 }
 
 void Room::lingerCaption() {

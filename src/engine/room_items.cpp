@@ -126,9 +126,7 @@ void Room::PAN_DOWN_FUN(ClipRef md) {
   GME_IN_WIN_NUM = 0;
   const ShellState& s = shell_.state();
   ClipRef win = child("IN_WIN_PAN");
-  int owned = 0;
-  for (int st = 1; st <= level_.stateCount(); ++st)
-    if (level_.innerOwners[static_cast<std::size_t>(st)] == n) owned = st;
+  int owned = level_.innerStateOf(n);
   if (owned && !s.HOME_PRESSED && (win.currentLabel() == "empty" || win.currentFrame() == owned)) {
     GME_IN_WIN_PRESSED = true;
     GME_IN_WIN_NUM = owned;
